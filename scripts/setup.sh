@@ -1,0 +1,27 @@
+#!/bin/sh
+# Installs the Debian packages a task needs: setup.sh run|test|bench
+set -eu
+what=${1:-run}
+need="cmake ninja-build g++ make"
+case "$what" in
+  run) ;;
+  test) need="$need googletest libgtest-dev tmux clang libclang-rt-14-dev util-linux" ;;
+  bench) need="$need libbenchmark-dev libvterm-dev tmux strace time" ;;
+  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+esac
+missing=""
+for p in $need; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
+done
+[ -z "$missing" ] && exit 0
+if [ "$(id -u)" -eq 0 ]; then
+  echo "Installing:$missing"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  # shellcheck disable=SC2086
+  apt-get install -y -qq --no-install-recommends $missing
+else
+  echo "These Debian packages are needed and missing:$missing" >&2
+  echo "Install them with: sudo apt-get install$missing" >&2
+  exit 1
+fi

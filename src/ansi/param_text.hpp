@@ -1,0 +1,45 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+namespace glimvora::ansi {
+
+// The parameter characters of one sequence, kept as text until a command
+// takes them off the front. At most 255 characters; an append beyond that
+// is dropped. Taking off the front moves a start index, nothing is copied.
+class ParamText {
+ public:
+  static constexpr int capacity = 255;
+
+  bool empty() const { return begin_ == end_; }
+  int size() const { return end_ - begin_; }
+  std::string_view view() const { return {chars_.data() + begin_, static_cast<std::size_t>(end_ - begin_)}; }
+
+  void append(char c) {
+    if (end_ - begin_ < capacity && end_ < capacity) chars_[end_++] = c;
+  }
+  void clear() { begin_ = end_ = 0; }
+  void assign(std::string_view text);
+  void drop_front(int n) { begin_ = static_cast<std::uint8_t>(begin_ + (n < size() ? n : size())); }
+
+ private:
+  std::array<char, capacity> chars_{};
+  std::uint8_t begin_ = 0;
+  std::uint8_t end_ = 0;
+};
+
+struct Conversion {
+  std::uint32_t value;
+  int stop;  // 0 when every character was used, else the 1-based place it stopped
+};
+
+// Decimal conversion of a text of digits and ';' with 32-bit arithmetic:
+// value*10 wraps, and a digit whose addition carries past 2^32 stops it.
+Conversion text_to_integer(std::string_view text);
+
+// Takes the first parameter, and the character ending it, off the front of
+// `text`; its value reduced to 16 bits and read as signed. Empty gives 0.
+std::int16_t next_param(ParamText& text);
+
+}  // namespace glimvora::ansi

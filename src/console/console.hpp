@@ -1,0 +1,140 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/attribute.hpp"
+#include "console/display.hpp"
+#include "console/key_source.hpp"
+
+namespace glimvora::console {
+
+struct Cell {
+  std::uint8_t glyph = ' ';
+  Attribute attr = 0x07;
+  friend bool operator==(Cell, Cell) = default;
+};
+
+// A window corner: column and row, 0-based on the screen.
+struct Corner {
+  std::uint8_t column = 0;
+  std::uint8_t row = 0;
+  friend bool operator==(Corner, Corner) = default;
+};
+
+// What the backend knows when the console starts.
+struct StartState {
+  int width = 80;   // screen columns, 80..max_side
+  int height = 25;  // screen rows, 25..max_side
+  int cursor_column = 0;  // 0-based place of the cursor on the screen
+  int cursor_row = 0;
+  Attribute startup_attr = 0x07;
+};
+
+// Columns [first, last) of one row that changed since the display last
+// looked; empty when first >= last.
+struct Span {
+  std::uint8_t first = 0;
+  std::uint8_t last = 0;
+  bool empty() const { return first >= last; }
+};
+
+// The text screen: cells, cursor, the current attribute and the window.
+// All rules of wrap, scroll and clipping live here. Places given to goto_xy
+// and returned by where_x/where_y are 1-based and relative to the window.
+class Console {
+ public:
+  // Window corners are 8-bit, so no screen is wider or taller than this.
+  static constexpr int max_side = 255;
+
+  Console(const StartState& start, Display& display, KeySource& keys);
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  // Character output: BEL beeps, BS, LF and CR move the cursor, every other
+  // byte is a glyph written at the cursor in attr, with wrap and scroll.
+  void write_char(std::uint8_t ch);
+  // Glyphs only (no control meaning), while they fit before the wrap: writes
+  // as many of `count` bytes as stay on the cursor's row without wrapping,
+  // and returns how many it wrote. Same effect as write_char for each.
+  int write_glyphs(const std::uint8_t* glyphs, int count);
+  // The text, then CR LF.
+  void write_line(const char* text, int length);
+
+  void goto_xy(int column, int row);  // low 8 bits of each count
+  std::uint8_t where_x() const {
+    return static_cast<std::uint8_t>(cursor_column_ - window_min_.column + 1);
+  }
+  std::uint8_t where_y() const {
+    return static_cast<std::uint8_t>(cursor_row_ - window_min_.row + 1);
+  }
+  void clear_screen();
+  void clear_eol();
+
+  Attribute attr() const { return attr_; }
+  void set_attr(Attribute a) { attr_ = a; }
+  Attribute startup_attr() const { return startup_attr_; }
+  void set_foreground(std::uint8_t colour) {
+    attr_ = static_cast<Attribute>((attr_ & 0x70) | colour);
+  }
+  void set_background(std::uint8_t colour) {
+    attr_ = static_cast<Attribute>((attr_ & 0x8F) | ((colour & 0x07) << 4));
+  }
+  void low_video() { attr_ &= 0xF7; }
+  void high_video() { attr_ |= 0x08; }
+
+  Corner window_min() const { return window_min_; }
+  Corner window_max() const { return window_max_; }
+  void set_window_max(Corner corner) { window_max_ = corner; }
+
+  // Shows everything still held back, then blocks for a key
+  // (KeySource::no_keyboard when there is none).
+  int read_key();
+  // Lets the display mirror what changed; `flush` as in Display::update.
+  void present(bool flush) { display_.update(*this, flush); }
+
+  // --- for displays ---
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // 0-based cursor place on the screen; the column may lie one past the
+  // window's right edge (after the write at the bottom-right corner).
+  int cursor_column() const { return cursor_column_; }
+  int cursor_row() const { return cursor_row_; }
+  const Cell* row(int screen_row) const { return row_ptr(screen_row); }
+  Cell cell(int column, int screen_row) const { return row_ptr(screen_row)[column]; }
+  Span dirty_span(int screen_row) const { return dirty_[row_index_[screen_row]]; }
+  bool any_dirty() const { return any_dirty_; }
+  void mark_clean();
+
+ private:
+  Cell* row_ptr(int screen_row) {
+    return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
+  }
+  const Cell* row_ptr(int screen_row) const {
+    return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
+  }
+  void mark_dirty(int screen_row, int first, int last);
+  void blank(int screen_row, int first, int last);  // columns [first, last)
+  void line_feed();
+  void scroll_window();
+  void put_glyph(std::uint8_t glyph);
+
+  Display& display_;
+  KeySource& keys_;
+  int width_;
+  int height_;
+  std::vector<Cell> cells_;  // height_ rows of width_ cells, in storage order
+  // Screen row -> storage row: a scroll of a full-width window rotates this
+  // instead of moving cells.
+  std::array<std::uint8_t, max_side> row_index_{};
+  std::array<Span, max_side> dirty_{};  // by storage row
+  bool any_dirty_ = false;
+  int cursor_column_ = 0;
+  int cursor_row_ = 0;
+  Attribute attr_;
+  Attribute startup_attr_;
+  Corner window_min_;
+  Corner window_max_;
+};
+
+}  // namespace glimvora::console
