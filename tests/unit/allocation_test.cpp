@@ -1,0 +1,75 @@
+// Feeding allocates nothing: the interpreter's state and the screen are set
+// up once, and every byte is handled in them.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <algorithm>
+#include <string>
+
+#include "support/screen.hpp"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void* operator new(std::size_t n) {
+  allocations.fetch_add(1, std::memory_order_relaxed);
+  if (void* p = std::malloc(n ? n : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
+namespace glimvora::ansi {
+namespace {
+
+std::string mixed_stream(std::size_t at_least) {
+  const std::string pieces[] = {
+      "\x1b[0;1;33;44mBright yellow on blue\x1b[0m plain text\r\n",
+      "\x1b[12;40H\x1b[s\x1b[5C\x1b[2A*\x1b[u\x1b[K",
+      std::string(81, '\xdb') + "\t\b\a\n",
+      "\x1b[7;5;31;42m\xb0\xb1\xb2\x1b[m\x1b[?25h\x1b[65535A\x1b[40000H",
+      "\x1b[" + std::string(300, '9') + "m",
+      "\x1b[25;80HZZ\x0c\x1b" "c\x1b[2J",
+      std::string("\0\x01\x1a\xff", 4),
+  };
+  std::string s;
+  while (s.size() < at_least)
+    for (const std::string& p : pieces) s += p;
+  return s;
+}
+
+// Counts what it is told and keeps nothing.
+struct CountingDisplay final : console::Display {
+  void update(console::Console& c, bool) override {
+    ++updates;
+    c.mark_clean();
+  }
+  void scrolling(console::Console&) override { ++scrolls; }
+  void beep() override { ++beeps; }
+  long updates = 0, scrolls = 0, beeps = 0;
+};
+
+TEST(Allocation, FeedingAFewMegabytesAllocatesNothing) {
+  const std::string stream = mixed_stream(4 << 20);
+  CountingDisplay display;
+  testing::ScriptedKeys keys;
+  console::Console console({}, display, keys);
+  Interpreter ansi(console);
+  const auto* bytes = reinterpret_cast<const std::uint8_t*>(stream.data());
+  const long before = allocations.load();
+  for (std::size_t i = 0; i < stream.size() / 2; ++i) ansi.feed_char(bytes[i]);
+  for (std::size_t i = stream.size() / 2; i < stream.size(); i += 128) {
+    ansi.feed(bytes + i, std::min<std::size_t>(128, stream.size() - i));
+    console.present(false);
+  }
+  const long during = allocations.load() - before;
+  EXPECT_EQ(during, 0);
+  EXPECT_GT(display.scrolls, 1000) << "the stream scrolled";
+  EXPECT_GT(display.beeps, 1000);
+}
+
+}  // namespace
+}  // namespace glimvora::ansi

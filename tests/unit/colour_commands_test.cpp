@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "support/screen.hpp"
+
+namespace glimvora::ansi {
+namespace {
+
+using testing::Screen;
+
+TEST(SetRendition, AppliesCodesLeftToRight) {
+  struct Case {
+    console::Attribute before;
+    std::string params;  // between ESC [ and m
+    console::Attribute after;
+  } cases[] = {
+      {0x1F, "", 0x07},  {0x1F, "0", 0x07},   {0x9C, "0", 0x07},
+      {0x07, "1;31", 0x0C}, {0x07, "31;1", 0x0C},
+      {0x07, "1;0", 0x07},  {0x07, "0;1", 0x0F},
+      {0x07, "5", 0x87},    {0x87, "0", 0x07},  {0x87, "31", 0x84}, {0x87, "41", 0xC7},
+      {0x07, "7", 0x70},    {0x1F, "7", 0x71},  {0x1F, "7;7", 0x17},
+      {0x07, "1;7", 0x70},  {0x07, "7;1", 0x78}, {0x07, "5;7", 0xF0},
+      {0x07, "43", 0x67},   {0x07, "47", 0x77}, {0x07, "37;40", 0x07},
+      {0x07, "33", 0x06},   {0x0F, "33", 0x0E},
+      {0x07, "30", 0x00},   {0x07, "31;32", 0x02},
+      {0x07, "1;33;44;7", 0x61}, {0x1F, "44;37;1;5", 0x9F},
+      {0x4E, "2;4;8;22;25;27;38;39;48;49;90;97;100;107", 0x4E},
+      {0x07, "4;31", 0x04},
+      {0x1F, ";31", 0x04}, {0x07, "1;;31", 0x04}, {0x1F, ";", 0x07},
+      {0x1F, "31;", 0x1C},
+      {0x07, "0031", 0x04},
+      {0x07, "65567", 0x04},  // 31 in 16 bits
+      {0x07, "65536", 0x07},  // 0 in 16 bits: a reset
+  };
+  for (const Case& c : cases) {
+    Screen s({80, 25, 0, 0, c.before});
+    s.feed("\x1b[" + c.params + "m");
+    EXPECT_EQ(s.console.attr(), c.after) << std::hex << "before " << int(c.before) << " ESC [ " << c.params << " m";
+    EXPECT_EQ(s.ansi.ansi_state(), AnsiState::Normal);
+  }
+}
+
+TEST(SetRendition, UpperCaseMIsNotAColourCommand) {
+  Screen s({80, 25, 0, 0, 0x1F});
+  s.feed("\x1b[31M");
+  EXPECT_EQ(s.console.attr(), 0x1F);
+}
+
+TEST(SetRendition, NextGlyphsAndClearsUseTheNewAttr) {
+  Screen s;
+  s.feed("\x1b[1;33;44mA\x1b[0mB\x1b[5;41m\x1b[K");
+  EXPECT_EQ(s.attr_at(1, 1), 0x1E);
+  EXPECT_EQ(s.attr_at(2, 1), 0x07);
+  EXPECT_EQ(s.attr_at(3, 1), 0xC7);
+  EXPECT_EQ(s.attr_at(80, 1), 0xC7);
+}
+
+}  // namespace
+}  // namespace glimvora::ansi

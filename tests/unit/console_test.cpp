@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/console.hpp"
+#include "support/recording_display.hpp"
+#include "support/scripted_keys.hpp"
+
+namespace glimvora::console {
+namespace {
+
+using testing::RecordingDisplay;
+using testing::ScriptedKeys;
+
+struct Model {
+  explicit Model(StartState s = {}) : console(s, display, keys) {}
+  void write(std::string_view bytes) {
+    for (unsigned char ch : bytes) console.write_char(ch);
+  }
+  std::string text(int row) const {  // 1-based row, trailing blanks cut
+    std::string s;
+    for (int c = 0; c < console.width(); ++c) s.push_back(static_cast<char>(console.cell(c, row - 1).glyph));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+  RecordingDisplay display;
+  ScriptedKeys keys;
+  Console console;
+};
+
+TEST(ConsoleWriteChar, ControlBytesAndGlyphs) {
+  struct Case {
+    const char* name;
+    int column, row;  // cursor before (1-based)
+    std::string bytes;
+    int x, y;         // cursor after
+    std::string row_text;  // text of the row the cursor started on
+    int beeps;
+  } cases[] = {
+      {"BEL beeps, writes nothing", 5, 3, "\a", 5, 3, "", 1},
+      {"BS moves left, erases nothing", 5, 3, "ab\b", 6, 3, "    ab", 0},
+      {"BS at the left column stays", 1, 3, "\b", 1, 3, "", 0},
+      {"CR to column 1", 40, 3, "x\r", 1, 3, std::string(39, ' ') + "x", 0},
+      {"LF keeps the column", 7, 3, "\n", 7, 4, "", 0},
+      {"NUL and other controls are glyphs", 1, 3, std::string("\0\x01\x1b\x7f\xff", 5), 6, 3,
+       std::string("\0\x01\x1b\x7f\xff", 5), 0},
+      {"glyph at column 80 wraps to the next row", 80, 3, "z", 1, 4, std::string(79, ' ') + "z", 0},
+  };
+  for (const Case& c : cases) {
+    Model m;
+    m.console.goto_xy(c.column, c.row);
+    m.write(c.bytes);
+    EXPECT_EQ(m.console.where_x(), c.x) << c.name;
+    EXPECT_EQ(m.console.where_y(), c.y) << c.name;
+    EXPECT_EQ(m.text(c.row), c.row_text) << c.name;
+    EXPECT_EQ(m.display.beeps, c.beeps) << c.name;
+  }
+}
+
+TEST(ConsoleWriteChar, GlyphsTakeTheCurrentAttribute) {
+  Model m;
+  m.console.set_attr(0x1E);
+  m.write("a");
+  m.console.set_attr(0xC4);
+  m.write("b");
+  EXPECT_EQ(m.console.cell(0, 0), (Cell{'a', 0x1E}));
+  EXPECT_EQ(m.console.cell(1, 0), (Cell{'b', 0xC4}));
+}
+
+TEST(ConsoleScroll, LineFeedOnTheBottomRowScrollsAndFillsInAttr) {
+  Model m;
+  m.write("top");
+  m.console.goto_xy(3, 25);
+  m.write("bottom");
+  m.console.set_attr(0x4F);
+  m.write("\n");
+  EXPECT_EQ(m.console.where_x(), 9);
+  EXPECT_EQ(m.console.where_y(), 25);
+  EXPECT_EQ(m.text(24), "  bottom");
+  EXPECT_EQ(m.text(25), "");
+  for (int c = 0; c < 80; ++c) EXPECT_EQ(m.console.cell(c, 24).attr, 0x4F) << c;
+  ASSERT_EQ(m.display.left.size(), 1u);
+  EXPECT_EQ(m.display.left[0].glyphs.substr(0, 3), "top");
+}
+
+// Every row that leaves the window is shown to the display, in order, as it
+// was at that moment, even when it is rewritten right after the scroll.
+TEST(ConsoleScroll, DisplayIsToldEveryRowThatLeavesInOrder) {
+  Model m;
+  for (int i = 0; i < 60; ++i) {
+    m.console.set_attr(static_cast<Attribute>(i));
+    const std::string line = "line " + std::to_string(i);
+    m.write(line);
+    m.write("\r\n");
+  }
+  // 60 line ends from row 1: rows 1..24 are reached by 24 of them, the other
+  // 36 each scroll one row out.
+  ASSERT_EQ(m.display.left.size(), 36u);
+  for (int i = 0; i < 36; ++i) {
+    const auto& row = m.display.left[static_cast<std::size_t>(i)];
+    const std::string expected = "line " + std::to_string(i);
+    EXPECT_EQ(row.glyphs.substr(0, expected.size()), expected);
+    EXPECT_EQ(row.glyphs.find_first_not_of(' ', expected.size()), std::string::npos);
+    EXPECT_EQ(row.attrs[0], i);
+    // The rest of the row is the blank it started with, or the one the
+    // scroll filled it with in the attribute of the line end that did it.
+    EXPECT_EQ(row.attrs[79], i >= 25 ? i - 1 : 0x07) << i;
+  }
+  EXPECT_EQ(m.text(1), "line 36");
+  EXPECT_EQ(m.text(24), "line 59");
+}
+
+TEST(ConsoleGotoXy, IgnoresZeroAndPlacesOutsideTheWindow) {
+  struct Case {
+    int column, row, x, y;
+  } cases[] = {
+      {1, 1, 1, 1},    {80, 25, 80, 25}, {0, 5, 9, 9},  {5, 0, 9, 9},
+      {81, 5, 9, 9},   {5, 26, 9, 9},    {256 + 3, 512 + 4, 3, 4},  // low 8 bits count
+      {256, 4, 9, 9},  {-1, 4, 9, 9},    // 255: outside
+  };
+  for (const Case& c : cases) {
+    Model m;
+    m.console.goto_xy(9, 9);
+    m.console.goto_xy(c.column, c.row);
+    EXPECT_EQ(m.console.where_x(), c.x) << c.column << "," << c.row;
+    EXPECT_EQ(m.console.where_y(), c.y) << c.column << "," << c.row;
+  }
+}
+
+TEST(ConsoleClear, ScreenAndEndOfLineInAttr) {
+  Model m;
+  for (int r = 1; r <= 25; ++r) {
+    m.console.goto_xy(1, r);
+    m.write(std::string(80, 'x').substr(0, 79));
+  }
+  m.console.goto_xy(10, 7);
+  m.console.set_attr(0x20);
+  m.console.clear_eol();
+  EXPECT_EQ(m.text(7), std::string(9, 'x'));
+  EXPECT_EQ(m.console.cell(9, 6).attr, 0x20);
+  EXPECT_EQ(m.console.cell(79, 6).attr, 0x20);
+  EXPECT_EQ(m.console.cell(8, 6).attr, 0x07);
+  EXPECT_EQ(m.console.where_x(), 10);
+
+  m.console.set_attr(0x13);
+  m.console.clear_screen();
+  EXPECT_EQ(m.console.where_x(), 1);
+  EXPECT_EQ(m.console.where_y(), 1);
+  for (int r = 0; r < 25; ++r)
+    for (int c = 0; c < 80; ++c) ASSERT_EQ(m.console.cell(c, r), (Cell{' ', 0x13})) << c << "," << r;
+}
+
+TEST(ConsoleColours, OperationsChangeOnlyTheirBits) {
+  struct Case {
+    Attribute before;
+    void (*op)(Console&);
+    Attribute after;
+  } cases[] = {
+      {0x9C, [](Console& c) { c.set_foreground(7); }, 0x17},
+      {0x1F, [](Console& c) { c.set_foreground(14); }, 0x1E},
+      {0x9C, [](Console& c) { c.set_background(0x0B); }, 0xBC},  // only the low 3 bits
+      {0x8F, [](Console& c) { c.low_video(); }, 0x87},
+      {0x81, [](Console& c) { c.high_video(); }, 0x89},
+  };
+  for (const Case& c : cases) {
+    Model m({80, 25, 0, 0, c.before});
+    EXPECT_EQ(m.console.startup_attr(), c.before);
+    c.op(m.console);
+    EXPECT_EQ(m.console.attr(), c.after);
+  }
+}
+
+TEST(ConsoleStart, TakesSizeCursorAndAttributeFromTheBackend) {
+  // A console buffer larger than the text screen, as a Windows console has.
+  Model m({120, 50, 4, 30, 0x1F});
+  EXPECT_EQ(m.console.window_max(), (Corner{119, 49}));
+  EXPECT_EQ(m.console.where_x(), 5);
+  EXPECT_EQ(m.console.where_y(), 31);
+  EXPECT_EQ(m.console.attr(), 0x1F);
+  m.console.goto_xy(100, 45);
+  EXPECT_EQ(m.console.where_x(), 100);
+  m.write("ab");
+  EXPECT_EQ(m.console.cell(99, 44).glyph, 'a');
+  // Untouched cells are not reported as changed.
+  EXPECT_TRUE(m.console.dirty_span(0).empty());
+  EXPECT_EQ(m.console.dirty_span(44).first, 99);
+  EXPECT_EQ(m.console.dirty_span(44).last, 101);
+}
+
+TEST(ConsoleScroll, NarrowWindowScrollsOnlyItsColumns) {
+  Model m({120, 30, 0, 0, 0x07});
+  m.console.goto_xy(100, 2);
+  m.write("keep");
+  m.console.goto_xy(1, 2);
+  m.write("moves");
+  m.console.set_window_max({79, 24});
+  m.console.goto_xy(1, 25);
+  m.write("\n");
+  EXPECT_EQ(m.text(1), "moves");
+  EXPECT_EQ(m.text(2), std::string(99, ' ') + "keep");
+}
+
+TEST(ConsoleWriteGlyphs, SameEffectAsWriteCharUpToTheLastColumn) {
+  Model fast, slow;
+  const std::string text(100, 'q');
+  fast.console.goto_xy(70, 3);
+  slow.console.goto_xy(70, 3);
+  const int n = fast.console.write_glyphs(reinterpret_cast<const std::uint8_t*>(text.data()), 100);
+  EXPECT_EQ(n, 10);  // columns 70..79; the glyph at 80 wraps and is write_char's
+  slow.write(text.substr(0, 10));
+  EXPECT_EQ(fast.text(3), slow.text(3));
+  EXPECT_EQ(fast.console.where_x(), slow.console.where_x());
+  EXPECT_EQ(fast.console.write_glyphs(reinterpret_cast<const std::uint8_t*>(text.data()), 5), 0);
+}
+
+TEST(ConsoleReadKey, FlushesTheDisplayFirst) {
+  Model m;
+  m.keys = ScriptedKeys{13};
+  EXPECT_EQ(m.console.read_key(), 13);
+  EXPECT_EQ(m.display.flushes, 1);
+  EXPECT_EQ(m.console.read_key(), KeySource::no_keyboard);
+}
+
+TEST(ConsoleWriteLine, TextThenCrLf) {
+  Model m;
+  m.console.goto_xy(5, 2);
+  m.console.write_line("hi", 2);
+  EXPECT_EQ(m.text(2), "    hi");
+  EXPECT_EQ(m.console.where_x(), 1);
+  EXPECT_EQ(m.console.where_y(), 3);
+}
+
+}  // namespace
+}  // namespace glimvora::console
