@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace glimvora::front {
+
+enum class FileKind : std::uint8_t { Regular, Directory, Other };
+
+// What a name or an open file is: its kind, and the device and inode that
+// tell one file from another.
+struct FileIdentity {
+  FileKind kind = FileKind::Other;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
+  bool same_file(const FileIdentity& other) const {
+    return device == other.device && inode == other.inode;
+  }
+};
+
+// All the run needs of the system besides the console: the input, and the
+// file to delete. Kept behind one interface so the whole run can be tested
+// with a fake. Failures are errno values; 0 means success.
+class Environment {
+ public:
+  virtual ~Environment() = default;
+
+  // Opens the named file for reading only, never creating it; an empty name
+  // selects standard input.
+  virtual int open_input(const std::string& name) = 0;
+  // What the open input is.
+  virtual int input_identity(FileIdentity& identity) = 0;
+  // False when a read of the input could block now: the screen is brought
+  // up to date before such a read.
+  virtual bool input_ready() = 0;
+  // Up to `capacity` bytes: the count read, 0 at the end of the input, or
+  // minus the errno.
+  virtual long read_input(std::uint8_t* buffer, std::size_t capacity) = 0;
+  virtual int close_input() = 0;
+
+  // What the name refers to now (a symbolic link is followed).
+  virtual int identify(const std::string& name, FileIdentity& identity) = 0;
+  virtual int delete_file(const std::string& name) = 0;
+};
+
+}  // namespace glimvora::front

@@ -1,0 +1,85 @@
+#pragma once
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "fake_environment.hpp"
+#include "front/viewer.hpp"
+#include "support/scripted_keys.hpp"
+
+namespace glimvora::testing {
+
+// A display that keeps what it is shown in a pretend buffer and notes in a
+// shared log when that buffer reaches the user.
+class BufferingDisplay final : public console::Display {
+ public:
+  explicit BufferingDisplay(std::string& events) : events_(events) {}
+  void update(console::Console& c, bool flush) override {
+    if (c.any_dirty()) {
+      buffered = true;
+      ++updates_with_changes;
+    }
+    c.mark_clean();
+    if (flush && buffered) {
+      if (on_flush) on_flush();
+      buffered = false;
+      events_ += "flush;";
+    }
+  }
+  void scrolling(console::Console&) override {}
+  void beep() override {}
+
+  bool buffered = false;  // shown to the display but not yet to the user
+  int updates_with_changes = 0;
+  std::function<void()> on_flush;  // may throw, as a lost output does
+
+ private:
+  std::string& events_;
+};
+
+// Records what the run asked of the terminal, in the shared log.
+class FakeTerminal final : public front::TerminalControl {
+ public:
+  explicit FakeTerminal(std::string& events) : events_(events) {}
+  bool input_is_keyboard() const override { return keyboard_input; }
+  void begin_line_input() override { events_ += "begin;"; }
+  void end_line_input() override { events_ += "end;"; }
+  void restore() override { events_ += "restore;"; }
+  bool keyboard_input = false;
+
+ private:
+  std::string& events_;
+};
+
+// The whole run on a model console: fake files, scripted keys.
+struct Harness {
+  explicit Harness(std::initializer_list<int> key_list = {13}, console::StartState start = {})
+      : display(events), terminal(events), keys(key_list), console(start, display, keys),
+        viewer(console, environment, terminal, errors) {}
+
+  int run(const std::vector<std::string>& arguments) {
+    std::vector<const char*> argv;
+    for (const auto& a : arguments) argv.push_back(a.c_str());
+    return viewer.run(argv);
+  }
+  // Glyphs of a 0-based screen row, trailing blanks removed.
+  std::string text(int row) const {
+    std::string s;
+    for (int c = 0; c < console.width(); ++c) s.push_back(static_cast<char>(console.cell(c, row).glyph));
+    s.erase(s.find_last_not_of(' ') + 1);
+    return s;
+  }
+
+  std::string events;
+  FakeEnvironment environment;
+  BufferingDisplay display;
+  FakeTerminal terminal;
+  ScriptedKeys keys;
+  console::Console console;
+  std::ostringstream errors;
+  front::Viewer viewer;
+};
+
+}  // namespace glimvora::testing
