@@ -8,23 +8,30 @@ void Interpreter::set_rendition() {
   if (param_text_.empty()) param_text_.assign("0");  // ESC [ m is a reset
   while (!param_text_.empty()) {
     const int code = next_param(param_text_);
-    if (code == 0) {
-      // Light grey on black; not the attribute the console started with.
-      console_.low_video();
-      console_.set_foreground(7);
-      console_.set_background(0);
-    } else if (code == 1) {
-      console_.high_video();
-    } else if (code == 5) {
-      console_.set_attr(console_.attr() | 0x80);
-    } else if (code == 7) {
-      reverse_video();
-    } else if (code >= 30 && code <= 37) {
-      console_.set_attr((console_.attr() & 0xF8) | ansi_colour_map[code - 30]);
-    } else if (code >= 40 && code <= 47) {
-      console_.set_background(ansi_colour_map[code - 40]);
+    switch (code) {
+      case 0:  // light grey on black; not the attribute the console started with
+        console_.low_video();
+        console_.set_foreground(7);
+        console_.set_background(0);
+        break;
+      case 1:
+        console_.high_video();
+        break;
+      case 5:
+        console_.set_attr(console_.attr() | 0x80);
+        break;
+      case 7:
+        reverse_video();
+        break;
+      case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
+        console_.set_attr((console_.attr() & 0xF8) | ansi_colour_map[code - 30]);
+        break;
+      case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
+        console_.set_background(ansi_colour_map[code - 40]);
+        break;
+      default:  // every other code is ignored
+        break;
     }
-    // Every other code is ignored.
   }
   reset_sequence();
 }

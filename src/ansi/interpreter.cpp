@@ -1,6 +1,7 @@
 #include "ansi/interpreter.hpp"
 
 #include <algorithm>
+#include <array>
 
 namespace glimvora::ansi {
 
@@ -10,11 +11,17 @@ constexpr std::uint8_t tab = 9;
 constexpr std::uint8_t form_feed = 12;
 
 // Bytes that Normal state writes as glyphs without looking further: all but
-// ESC, TAB, FF and the controls the console moves the cursor for.
-constexpr bool plain_glyph(std::uint8_t ch) {
-  return ch >= 32 || !(ch == esc || ch == tab || ch == form_feed || ch == 7 || ch == 8 ||
-                       ch == 10 || ch == 13);
-}
+// ESC, TAB, FF and the controls the console acts on (BEL, BS, LF, CR).
+constexpr std::array<bool, 256> plain_glyphs = [] {
+  std::array<bool, 256> t{};
+  t.fill(true);
+  for (std::uint8_t ch : {esc, tab, form_feed, std::uint8_t{7}, std::uint8_t{8}, std::uint8_t{10}, std::uint8_t{13}})
+    t[ch] = false;
+  return t;
+}();
+constexpr bool plain_glyph(std::uint8_t ch) { return plain_glyphs[ch]; }
+
+constexpr bool param_char(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
 }  // namespace
 
 void Interpreter::feed_char(std::uint8_t ch) {
@@ -59,22 +66,38 @@ void Interpreter::write_guarded(std::uint8_t ch) {
 }
 
 void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
-  std::size_t i = 0;
-  while (i < count) {
-    if (ansi_state_ == AnsiState::Normal && plain_glyph(bytes[i])) {
-      std::size_t run = 1;
-      while (i + run < count && plain_glyph(bytes[i + run])) ++run;
-      // The run may not reach column 80 of row 25, where the guard acts.
-      int room = static_cast<int>(run);
-      if (console_.where_y() == 25) room = std::min(room, std::max(0, 80 - console_.where_x()));
-      const int written = console_.write_glyphs(bytes + i, room);
-      if (written > 0) {
-        i += static_cast<std::size_t>(written);
-        continue;
-      }
+  const std::uint8_t* p = bytes;
+  const std::uint8_t* const end = bytes + count;
+  while (p < end) {
+    switch (ansi_state_) {
+      case AnsiState::Normal:
+        if (plain_glyph(*p)) {
+          const std::uint8_t* run_end = p + 1;
+          while (run_end < end && plain_glyph(*run_end)) ++run_end;
+          // The run may not reach column 80 of row 25, where the guard acts.
+          int room = static_cast<int>(run_end - p);
+          if (console_.where_y() == 25) room = std::min(room, std::max(0, 80 - console_.where_x()));
+          const int written = console_.write_glyphs(p, room);
+          if (written > 0) {
+            p += written;
+            continue;
+          }
+        } else if (*p == esc && p + 1 < end && p[1] == '[') {
+          ansi_state_ = AnsiState::Params;
+          param_text_.clear();
+          p += 2;
+          continue;
+        }
+        feed_char(*p++);
+        break;
+      case AnsiState::Params:
+        while (p < end && param_char(*p)) param_text_.append(static_cast<char>(*p++));
+        if (p < end) sequence_char(*p++);
+        break;
+      case AnsiState::Escape:
+        feed_char(*p++);
+        break;
     }
-    feed_char(bytes[i]);
-    ++i;
   }
 }
 
@@ -84,7 +107,7 @@ void Interpreter::reset_sequence() {
 }
 
 void Interpreter::sequence_char(std::uint8_t ch) {
-  if ((ch >= '0' && ch <= '9') || ch == ';') {
+  if (param_char(ch)) {
     param_text_.append(static_cast<char>(ch));  // dropped when full
     return;
   }

@@ -22,20 +22,4 @@ Conversion text_to_integer(std::string_view text) {
   return {value, 0};
 }
 
-std::int16_t next_param(ParamText& text) {
-  const Conversion whole = text_to_integer(text.view());
-  std::uint32_t value;
-  if (whole.stop == 0) {
-    value = whole.value;
-    text.clear();
-  } else {
-    // The first conversion only finds where the field ends; the value comes
-    // from converting the field alone (so "5;10" gives 5).
-    const std::string_view head = text.view().substr(0, static_cast<std::size_t>(whole.stop - 1));
-    value = text_to_integer(head).value;
-    text.drop_front(whole.stop);
-  }
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
-}
-
 }  // namespace glimvora::ansi

@@ -16,14 +16,17 @@ class ParamText {
   int size() const { return end_ - begin_; }
   std::string_view view() const { return {chars_.data() + begin_, static_cast<std::size_t>(end_ - begin_)}; }
 
+  // Characters are appended only while no command has taken any off, so the
+  // text always starts at the front of the buffer then.
   void append(char c) {
-    if (end_ - begin_ < capacity && end_ < capacity) chars_[end_++] = c;
+    if (end_ < capacity) chars_[end_++] = c;
   }
   void clear() { begin_ = end_ = 0; }
   void assign(std::string_view text);
   void drop_front(int n) { begin_ = static_cast<std::uint8_t>(begin_ + (n < size() ? n : size())); }
 
  private:
+  friend std::int16_t next_param(ParamText& text);
   std::array<char, capacity> chars_{};
   std::uint8_t begin_ = 0;
   std::uint8_t end_ = 0;
@@ -40,6 +43,29 @@ Conversion text_to_integer(std::string_view text);
 
 // Takes the first parameter, and the character ending it, off the front of
 // `text`; its value reduced to 16 bits and read as signed. Empty gives 0.
-std::int16_t next_param(ParamText& text);
+//
+// The field ends where the conversion of the whole text stops: at the first
+// non-digit, or at a digit that carries past 32 bits. Converting the field
+// alone gives exactly what the digits before that place came to, so one scan
+// does both ("5;10" gives 5 and leaves "10").
+inline std::int16_t next_param(ParamText& text) {
+  const char* const start = text.chars_.data() + text.begin_;
+  const char* const end = text.chars_.data() + text.end_;
+  const char* p = start;
+  std::uint32_t value = 0;
+  for (; p < end; ++p) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9) break;
+    const std::uint32_t times_ten = value * 10u;  // wraps modulo 2^32
+    if (times_ten + digit < times_ten) break;      // carry past 2^32
+    value = times_ten + digit;
+  }
+  if (p == end) {
+    text.clear();
+  } else {
+    text.begin_ = static_cast<std::uint8_t>(text.begin_ + (p - start) + 1);
+  }
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
 
 }  // namespace glimvora::ansi

@@ -26,17 +26,6 @@ Console::Console(const StartState& start, Display& display, KeySource& keys)
   for (int r = 0; r < height_; ++r) row_index_[r] = static_cast<std::uint8_t>(r);
 }
 
-void Console::mark_dirty(int screen_row, int first, int last) {
-  Span& s = dirty_[row_index_[screen_row]];
-  if (s.empty()) {
-    s = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)};
-  } else {
-    if (first < s.first) s.first = static_cast<std::uint8_t>(first);
-    if (last > s.last) s.last = static_cast<std::uint8_t>(last);
-  }
-  any_dirty_ = true;
-}
-
 void Console::mark_clean() {
   if (!any_dirty_) return;
   dirty_.fill(Span{});
@@ -82,19 +71,6 @@ void Console::write_char(std::uint8_t ch) {
     default:
       put_glyph(ch);
   }
-}
-
-int Console::write_glyphs(const std::uint8_t* glyphs, int count) {
-  // Stop before the window's last column: the glyph there wraps.
-  int n = std::min(count, window_max_.column - cursor_column_);
-  n = std::min(n, width_ - cursor_column_);
-  if (n <= 0) return 0;
-  Cell* out = row_ptr(cursor_row_) + cursor_column_;
-  const Attribute a = attr_;
-  for (int i = 0; i < n; ++i) out[i] = Cell{glyphs[i], a};
-  mark_dirty(cursor_row_, cursor_column_, cursor_column_ + n);
-  cursor_column_ += n;
-  return n;
 }
 
 void Console::write_line(const char* text, int length) {

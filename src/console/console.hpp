@@ -57,7 +57,19 @@ class Console {
   // Glyphs only (no control meaning), while they fit before the wrap: writes
   // as many of `count` bytes as stay on the cursor's row without wrapping,
   // and returns how many it wrote. Same effect as write_char for each.
-  int write_glyphs(const std::uint8_t* glyphs, int count);
+  int write_glyphs(const std::uint8_t* glyphs, int count) {
+    // Stop before the window's last column: the glyph there wraps.
+    int n = window_max_.column - cursor_column_;
+    if (count < n) n = count;
+    if (width_ - cursor_column_ < n) n = width_ - cursor_column_;
+    if (n <= 0) return 0;
+    Cell* out = row_ptr(cursor_row_) + cursor_column_;
+    const Attribute a = attr_;
+    for (int i = 0; i < n; ++i) out[i] = Cell{glyphs[i], a};
+    mark_dirty(cursor_row_, cursor_column_, cursor_column_ + n);
+    cursor_column_ += n;
+    return n;
+  }
   // The text, then CR LF.
   void write_line(const char* text, int length);
 
@@ -113,7 +125,16 @@ class Console {
   const Cell* row_ptr(int screen_row) const {
     return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
   }
-  void mark_dirty(int screen_row, int first, int last);
+  void mark_dirty(int screen_row, int first, int last) {
+    Span& s = dirty_[row_index_[screen_row]];
+    if (s.empty()) {
+      s = {static_cast<std::uint8_t>(first), static_cast<std::uint8_t>(last)};
+    } else {
+      if (first < s.first) s.first = static_cast<std::uint8_t>(first);
+      if (last > s.last) s.last = static_cast<std::uint8_t>(last);
+    }
+    any_dirty_ = true;
+  }
   void blank(int screen_row, int first, int last);  // columns [first, last)
   void line_feed();
   void scroll_window();
