@@ -1,0 +1,35 @@
+#include "console/posix/fd_writer.hpp"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include "console/posix/terminal.hpp"
+
+namespace glimvora::console::posix {
+
+void FdWriter::write(const char* data, std::size_t size) {
+  while (size > 0 && !lost_) {
+    ++calls_;
+    const ssize_t n = ::write(fd_, data, size);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<std::size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd_, POLLOUT, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
+    lost_ = true;
+    const int error = n < 0 ? errno : EIO;
+    throw OutputLost(std::string("standard output: ") + std::strerror(error));
+  }
+}
+
+}  // namespace glimvora::console::posix

@@ -1,0 +1,23 @@
+#pragma once
+#include "console/posix/output_sink.hpp"
+
+namespace glimvora::console::posix {
+
+// Writes to a file descriptor (standard output), waiting out interruptions
+// and a full non-blocking descriptor. A failure (a closed pipe, a hung-up
+// terminal) throws OutputLost once; after it everything is dropped.
+class FdWriter final : public OutputSink {
+ public:
+  explicit FdWriter(int fd) : fd_(fd) {}
+  void write(const char* data, std::size_t size) override;
+  bool lost() const { return lost_; }
+  // For tests and figures: how many write calls were made.
+  long calls() const { return calls_; }
+
+ private:
+  int fd_;
+  bool lost_ = false;
+  long calls_ = 0;
+};
+
+}  // namespace glimvora::console::posix

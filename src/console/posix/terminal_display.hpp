@@ -1,0 +1,38 @@
+#pragma once
+#include "console/display.hpp"
+#include "console/posix/terminal_encoder.hpp"
+
+namespace glimvora::console::posix {
+
+// The model mirrored on a terminal: the encoder's output goes to the sink
+// when it holds write_threshold bytes, and all of it on a flushing update.
+class TerminalDisplay final : public Display {
+ public:
+  TerminalDisplay(const GlyphTable& glyphs, ColourMode mode, int model_width, int model_height,
+                  TerminalGeometry geometry, OutputSink& sink)
+      : encoder_(glyphs, mode, model_width, model_height, geometry, sink) {}
+
+  void update(Console& console, bool flush) override {
+    console_ = &console;
+    encoder_.encode_changes(console);
+    if (flush || encoder_.over_threshold()) {
+      encoder_.place_cursor(console);
+      encoder_.drain();
+    }
+  }
+  void scrolling(Console& console) override {
+    console_ = &console;
+    encoder_.scroll(console);
+  }
+  void beep() override { encoder_.beep(); }
+
+  TerminalEncoder& encoder() { return encoder_; }
+  // The console last shown, for a repaint between updates (null before).
+  Console* console() const { return console_; }
+
+ private:
+  TerminalEncoder encoder_;
+  Console* console_ = nullptr;
+};
+
+}  // namespace glimvora::console::posix

@@ -1,0 +1,246 @@
+#include "console/posix/terminal_encoder.hpp"
+
+#include <algorithm>
+#include <cstring>
+
+namespace glimvora::console::posix {
+
+namespace {
+
+// Shadow word of a cell: glyph and attribute side by side.
+inline std::uint32_t word_of(Cell c) { return c.glyph | (static_cast<std::uint32_t>(c.attr) << 8); }
+
+// Decimal digits of a positive number; returns the end.
+inline char* put_number(char* out, int n) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+// A run of trailing blanks shorter than this is written as blanks.
+constexpr int min_erase_run = 8;
+
+}  // namespace
+
+TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width,
+                                 int model_height, TerminalGeometry geometry, OutputSink& sink)
+    : glyphs_(glyphs),
+      sgr_(sgr_table_for(mode)),
+      model_width_(model_width),
+      model_height_(model_height),
+      geometry_(geometry),
+      columns_(std::min(model_width, geometry.width)),
+      can_erase_(geometry.width <= model_width),
+      sink_(sink),
+      shadow_(static_cast<std::size_t>(model_width) * model_height, unknown),
+      force_row_(static_cast<std::size_t>(model_height), false),
+      // One row at its longest (a colour change per cell) fits beyond the
+      // threshold, with room for the cursor moves around it.
+      capacity_(write_threshold + static_cast<std::size_t>(model_width) * 64 + 256) {
+  buffer_ = std::make_unique<char[]>(capacity_);
+}
+
+void TerminalEncoder::put(const char* text, std::size_t length) {
+  std::memcpy(buffer_.get() + size_, text, length);
+  size_ += length;
+}
+
+void TerminalEncoder::make_room() {
+  if (size_ >= write_threshold) drain();
+}
+
+void TerminalEncoder::drain() {
+  if (size_ == 0) return;
+  const std::size_t n = size_;
+  size_ = 0;  // a lost output is not tried again
+  sink_.write(buffer_.get(), n);
+}
+
+void TerminalEncoder::discard() { size_ = 0; }
+
+void TerminalEncoder::move_to(int row, int column) {
+  char* out = buffer_.get() + size_;
+  *out++ = '\x1b';
+  *out++ = '[';
+  out = put_number(out, row + 1);
+  if (column > 0) {
+    *out++ = ';';
+    out = put_number(out, column + 1);
+  }
+  *out++ = 'H';
+  size_ = static_cast<std::size_t>(out - buffer_.get());
+  cursor_row_ = row;
+  cursor_column_ = column;
+}
+
+void TerminalEncoder::set_colour(Attribute a) {
+  char* out = buffer_.get() + size_;
+  *out++ = '\x1b';
+  *out++ = '[';
+  const SgrPiece& fg = sgr_.foreground[foreground_of(a)];
+  const SgrPiece& bg = sgr_.background[background_of(a)];
+  bool first = true;
+  auto add = [&](const char* text, std::size_t length) {
+    if (!first) *out++ = ';';
+    first = false;
+    std::memcpy(out, text, length);
+    out += length;
+  };
+  if (colour_ < 0) {
+    // What the terminal draws in is not known: start from its reset.
+    add("0", 1);
+    add(fg.text, fg.length);
+    add(bg.text, bg.length);
+    if (blinks(a)) add("5", 1);
+  } else {
+    const auto old = static_cast<Attribute>(colour_);
+    if (foreground_of(old) != foreground_of(a)) add(fg.text, fg.length);
+    if (background_of(old) != background_of(a)) add(bg.text, bg.length);
+    if (blinks(old) != blinks(a)) blinks(a) ? add("5", 1) : add("25", 2);
+  }
+  *out++ = 'm';
+  size_ = static_cast<std::size_t>(out - buffer_.get());
+  colour_ = a;
+}
+
+void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, int last) {
+  const int row = geometry_.band_top + model_row;
+  if (row < 0 || row >= geometry_.height) return;  // above or below the terminal
+  last = std::min(last, columns_);
+  if (first >= last) return;
+  make_room();
+  std::uint32_t* shadow = shadow_row(model_row);
+
+  // Blanks of one colour to the right edge may go as one erase, which
+  // terminals fill in the current colour.
+  int stop = last;  // cells [first, stop) are painted one by one
+  bool erase = false;
+  if (can_erase_ && last == columns_ && cells[last - 1].glyph == ' ') {
+    const Cell tail = cells[last - 1];
+    int from = last - 1;
+    while (from > first && cells[from - 1] == tail) --from;
+    if (last - from >= min_erase_run) {
+      stop = from;
+      const std::uint32_t w = word_of(tail);
+      erase = !std::all_of(shadow + from, shadow + last, [w](std::uint32_t s) { return s == w; });
+    }
+  }
+
+  cursor_row_ = -1;  // every row starts at an explicit place
+  const Glyph* glyphs = glyphs_.data();
+  for (int c = first; c < stop; ++c) {
+    const Cell cell = cells[c];
+    const std::uint32_t w = word_of(cell);
+    if (w == shadow[c]) continue;
+    if (c != cursor_column_ || row != cursor_row_) move_to(row, c);
+    if (cell.attr != colour_) set_colour(cell.attr);
+    const Glyph& g = glyphs[cell.glyph];
+    std::memcpy(buffer_.get() + size_, g.bytes, 8);
+    size_ += g.length;
+    shadow[c] = w;
+    cursor_column_ = c + 1;  // past the last column: the place is not trusted
+  }
+  if (erase) {
+    const Cell tail = cells[stop];
+    if (stop != cursor_column_ || row != cursor_row_) move_to(row, stop);
+    if (tail.attr != colour_) set_colour(tail.attr);
+    put("\x1b[K", 3);
+    std::fill(shadow + stop, shadow + columns_, word_of(tail));
+  }
+}
+
+void TerminalEncoder::encode_changes(Console& console) {
+  if (clear_band_) {
+    // After a resize the old picture may stand anywhere: clear from the band down.
+    clear_band_ = false;
+    make_room();
+    move_to(std::max(geometry_.band_top, 0), 0);
+    put("\x1b[0m\x1b[J", 7);
+    colour_ = -1;
+  }
+  if (!console.any_dirty() && !repaint_all_) return;
+  for (int r = 0; r < model_height_; ++r) {
+    Span span = console.dirty_span(r);
+    if (repaint_all_ || force_row_[r]) {
+      span = {0, static_cast<std::uint8_t>(model_width_)};
+      force_row_[r] = false;
+    }
+    if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
+  }
+  repaint_all_ = false;
+  console.mark_clean();
+}
+
+void TerminalEncoder::scroll(Console& console) {
+  encode_changes(console);
+  const Corner top_left = console.window_min();
+  const Corner bottom_right = console.window_max();
+  const bool whole_screen = top_left.row == 0 && top_left.column == 0 &&
+                            bottom_right.row + 1 >= model_height_ &&
+                            bottom_right.column + 1 >= model_width_;
+  if (!whole_screen) {
+    // Only part of the screen moves: the terminal's rows stay, and the
+    // window's rows are compared whole against the shadow at the next encode.
+    for (int r = top_left.row; r <= bottom_right.row && r < model_height_; ++r) force_row_[r] = true;
+    return;
+  }
+  make_room();
+  if (geometry_.band_top + model_height_ < geometry_.height) {
+    // Rows remain below: the band moves down one terminal row.
+    ++geometry_.band_top;
+  } else {
+    // At the bottom the terminal scrolls its top row into its scrollback.
+    const int last_row = geometry_.height - 1;
+    if (cursor_row_ == last_row) {
+      put("\r", 1);
+    } else {
+      move_to(last_row, 0);
+    }
+    put("\n", 1);
+    cursor_row_ = last_row;
+    cursor_column_ = 0;
+  }
+  // Either way each terminal row keeps what it shows; the new bottom row
+  // stands where nothing of the picture has been painted.
+  shadow_origin_ = shadow_origin_ + 1 == model_height_ ? 0 : shadow_origin_ + 1;
+  std::uint32_t* bottom = shadow_row(model_height_ - 1);
+  std::fill(bottom, bottom + model_width_, unknown);
+}
+
+void TerminalEncoder::terminal_cursor(const Console& console, int& row, int& column) const {
+  row = std::clamp(geometry_.band_top + console.cursor_row(), 0, geometry_.height - 1);
+  column = std::clamp(console.cursor_column(), 0, std::max(columns_, 1) - 1);
+}
+
+void TerminalEncoder::place_cursor(const Console& console) {
+  int row = 0, column = 0;
+  terminal_cursor(console, row, column);
+  if (row == cursor_row_ && column == cursor_column_) return;
+  make_room();
+  move_to(row, column);
+}
+
+void TerminalEncoder::beep() {
+  make_room();
+  put("\a", 1);
+}
+
+void TerminalEncoder::repaint_on_bottom(int width, int height) {
+  geometry_.width = std::max(width, 1);
+  geometry_.height = std::max(height, 1);
+  geometry_.band_top = geometry_.height - model_height_;
+  columns_ = std::min(model_width_, geometry_.width);
+  can_erase_ = geometry_.width <= model_width_;
+  std::fill(shadow_.begin(), shadow_.end(), unknown);
+  repaint_all_ = true;
+  clear_band_ = true;
+  cursor_row_ = cursor_column_ = -1;
+  colour_ = -1;
+}
+
+}  // namespace glimvora::console::posix
