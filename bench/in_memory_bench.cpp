@@ -1,8 +1,9 @@
-// Figure (a): MB of input per second, all in memory, no file reads. The
-// interpreter and console model on the null display, beside glibc's
-// iconv(3) converting the same bytes and libvterm interpreting their UTF-8
-// form. Every measure runs on every input, repetitions interleaved at random,
-// so the ratios are taken side by side.
+// Figure (a): MB of input per second, all in memory, no file reads: the
+// interpreter and console model on the null display and with the terminal
+// display encoding into memory, beside glibc's iconv(3) converting the same
+// bytes and libvterm interpreting their UTF-8 form. Every measure runs on
+// every input, repetitions interleaved at random, so the ratios are taken
+// side by side. Figure (b), the terminal output's size, is counted after.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -18,6 +19,7 @@
 #include "peers/iconv_peer.hpp"
 #include "peers/vterm_peer.hpp"
 #include "table_rows.hpp"
+#include "terminal_measures.hpp"
 
 using namespace glimvora;
 using namespace glimvora::bench;
@@ -88,10 +90,12 @@ int main(int argc, char** argv) {
   Cp437ToUtf8 converter;
   std::map<std::string, std::vector<char>> utf8;
   std::map<std::string, std::size_t> sizes;
+  std::map<std::string, std::size_t> sizes_utf8;
   for (const NamedInput& input : inputs) {
     std::vector<char>& text = utf8[input.name];
     text.resize(converter.convert(input.bytes.data(), input.bytes.size(), text));
     sizes[input.name] = input.bytes.size();
+    sizes_utf8[input.name] = text.size();
   }
 
   const std::vector<Measure> measures = in_memory_measures();
@@ -135,6 +139,8 @@ int main(int argc, char** argv) {
       rows.push_back(row);
     }
   }
+  for (Row& row : output_size_rows(inputs, sizes_utf8)) rows.push_back(std::move(row));
+
   std::FILE* out = rows_path ? std::fopen(rows_path, "w") : stdout;
   if (!out) {
     std::perror(rows_path);

@@ -1,0 +1,69 @@
+// One input through the interpreter and model, on the null display or the
+// terminal display encoding into memory, nothing else in the process: for
+// counting instructions per byte under valgrind --tool=callgrind.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+#include "console/display.hpp"
+#include "feed.hpp"
+#ifdef GLIMVORA_BENCH_TERMINAL
+#include "console/posix/terminal_display.hpp"
+#endif
+
+using namespace glimvora;
+using namespace glimvora::bench;
+
+namespace {
+#ifdef GLIMVORA_BENCH_TERMINAL
+class DroppingSink final : public console::posix::OutputSink {
+ public:
+  void write(const char*, std::size_t size) override { bytes += size; }
+  std::size_t bytes = 0;
+};
+#endif
+
+std::unique_ptr<console::Display> display_for(const char* mode) {
+  if (std::strcmp(mode, "null") == 0) return std::make_unique<console::NullDisplay>();
+#ifdef GLIMVORA_BENCH_TERMINAL
+  using console::posix::ColourMode;
+  static const console::posix::GlyphTable glyphs = console::posix::utf8_glyphs();
+  static DroppingSink sink;
+  const ColourMode colours = std::strcmp(mode, "24") == 0    ? ColourMode::TrueColour
+                             : std::strcmp(mode, "256") == 0 ? ColourMode::Xterm256
+                                                             : ColourMode::Sixteen;
+  if (std::strcmp(mode, "16") == 0 || std::strcmp(mode, "256") == 0 || std::strcmp(mode, "24") == 0)
+    return std::make_unique<console::posix::TerminalDisplay>(glyphs, colours, 80, 25,
+                                                             console::posix::TerminalGeometry{80, 25, 0}, sink);
+#endif
+  return nullptr;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2 || argc > 4) {
+    std::fprintf(stderr, "usage: %s FILE [null|16|256|24 [TIMES]]\n", argv[0]);
+    return 2;
+  }
+  std::ifstream in(argv[1], std::ios::binary);
+  const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const char* mode = argc >= 3 ? argv[2] : "null";
+  const int times = argc == 4 ? std::atoi(argv[3]) : 1;
+  unsigned sum = 0;
+  for (int i = 0; i < times; ++i) {
+    std::unique_ptr<console::Display> display = display_for(mode);
+    if (!display) {
+      std::fprintf(stderr, "display %s is not built here\n", mode);
+      return 2;
+    }
+    NoKeys keys;
+    console::Console console(console::StartState{}, *display, keys);
+    ansi::Interpreter interpreter(console);
+    feed_in_blocks(interpreter, console, bytes);
+    sum += console.cell(0, 0).glyph;
+  }
+  return sum == 0 ? 1 : 0;
+}
