@@ -48,6 +48,9 @@ GLIMVORA_CHECKER inline void check_model(const console::Console& c, const ansi::
 // the copy must equal the model, or a display would show something else.
 class MirrorDisplay final : public console::Display {
  public:
+  // `marks_clean` false: another display shown the same console after this
+  // one reads the dirty spans too and marks them clean.
+  explicit MirrorDisplay(bool marks_clean = true) : marks_clean_(marks_clean) {}
   GLIMVORA_CHECKER void update(console::Console& c, bool) override {
     if (cells_.empty()) cells_.assign(static_cast<std::size_t>(c.width()) * c.height(), console::Cell{});
     for (int r = 0; r < c.height(); ++r) {
@@ -55,7 +58,7 @@ class MirrorDisplay final : public console::Display {
       if (!s.empty()) check(s.last <= c.width(), "dirty span past the screen's edge");
       for (int col = s.first; col < s.last; ++col) at(c, col, r) = c.cell(col, r);
     }
-    c.mark_clean();
+    if (marks_clean_) c.mark_clean();
     for (int r = 0; r < c.height(); ++r)
       if (std::memcmp(&at(c, 0, r), c.row(r), sizeof(console::Cell) * c.width()) != 0)
         fail("a cell changed without being marked dirty");
@@ -86,6 +89,7 @@ class MirrorDisplay final : public console::Display {
   console::Cell& at(const console::Console& c, int col, int row) {
     return cells_[static_cast<std::size_t>(row) * c.width() + col];
   }
+  bool marks_clean_;
   std::vector<console::Cell> cells_;
 };
 

@@ -25,17 +25,16 @@ for target in "$build"/fuzz/*_fuzz; do
   name=$(basename "$target")
   work="$build/corpus/$name"
   mkdir -p "$work" "$build/artifacts"
-  # Seeds: the fuzz folder's own for the target, and for the interpreter the
+  # Seeds: the fuzz folder's own for the target, and for the display the
   # fixtures and the real art (read in place, never copied into the tree).
   seeds=""
   [ -d "$root/fuzz/seeds/$name" ] && seeds="$root/fuzz/seeds/$name"
   options="-max_len=4096"
   dict=""
   case $name in
-    interpreter_fuzz)
+    display_fuzz)
       seeds="$seeds $root/tests/fixtures $art_seeds"
-      options="-max_len=32768"
-      dict="-dict=$root/fuzz/interpreter.dict" ;;
+      options="-max_len=32768" ;;
   esac
   [ -f "$root/fuzz/$name.dict" ] && dict="-dict=$root/fuzz/$name.dict"
   log="$build/$name.log"

@@ -1,0 +1,224 @@
+// Bytes of an untrusted file through the interpreter onto the console model
+// and out of the POSIX terminal display, into memory.
+//
+// The same bytes go to two consoles. One is fed a byte at a time through
+// feed_char, with the model's invariants checked after every byte. The
+// other is fed in blocks through feed, the fast path the viewer uses, and
+// shown by the terminal display on a terminal of varied size, colour mode
+// and starting place. Checks:
+//   - both consoles end every block in the same state;
+//   - a display that mirrors the model through its dirty spans and scroll
+//     notices sees exactly the model;
+//   - every byte the terminal display writes passes the strict replay
+//     terminal (UTF-8 text and the display's own few sequences, nothing
+//     placed by autowrap, nothing off the terminal), and after each flush
+//     the replayed terminal shows the model's cells, colours and cursor.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "ansi/interpreter.hpp"
+#include "console/console.hpp"
+#include "console/posix/colour_table.hpp"
+#include "console/posix/glyph_table.hpp"
+#include "console/posix/placement.hpp"
+#include "console/posix/terminal_display.hpp"
+#include "model_check.hpp"
+#include "support/terminal_replay.hpp"
+
+namespace {
+
+using namespace glimvora;
+using console::posix::ColourMode;
+using fuzzing::check;
+using testing::ReplayCell;
+using testing::ReplayColour;
+using testing::TerminalReplay;
+
+class NoKeys final : public console::KeySource {
+ public:
+  int read_key() override { return no_keyboard; }
+};
+
+// Everything the display writes goes straight into the replay terminal.
+class ReplaySink final : public console::posix::OutputSink {
+ public:
+  explicit ReplaySink(TerminalReplay& replay) : replay_(replay) {}
+  GLIMVORA_CHECKER void write(const char* data, std::size_t size) override {
+    if (!replay_.feed(std::string_view(data, size))) {
+      std::fprintf(stderr, "display output: %s\n", replay_.error().c_str());
+      fuzzing::fail("the display wrote something outside its vocabulary");
+    }
+  }
+
+ private:
+  TerminalReplay& replay_;
+};
+
+// One console shown on two displays.
+class TeeDisplay final : public console::Display {
+ public:
+  TeeDisplay(console::Display& first, console::Display& second) : first_(first), second_(second) {}
+  // The mirror must look before the terminal display marks the model clean;
+  // it leaves the dirty spans for the second one.
+  void update(console::Console& c, bool flush) override {
+    first_.update(c, flush);
+    second_.update(c, flush);
+  }
+  void scrolling(console::Console& c) override {
+    first_.scrolling(c);
+    second_.scrolling(c);
+  }
+  void beep() override {
+    first_.beep();
+    second_.beep();
+  }
+
+ private:
+  console::Display& first_;
+  console::Display& second_;
+};
+
+// How the replayed terminal should show each colour of a mode: the SGR the
+// mode's table gives for it, replayed on its own.
+struct Shown {
+  ReplayColour foreground[16];
+  ReplayColour background[8];
+};
+Shown shown_colours(ColourMode mode) {
+  const console::posix::SgrTable table = console::posix::sgr_table_for(mode);
+  Shown shown;
+  auto replayed = [](const console::posix::SgrPiece& piece) {
+    TerminalReplay r(1, 1);
+    r.feed("\x1b[" + std::string(piece.text, piece.length) + "m");
+    return r.pen();
+  };
+  for (int n = 0; n < 16; ++n) shown.foreground[n] = replayed(table.foreground[n]).fg;
+  for (int n = 0; n < 8; ++n) shown.background[n] = replayed(table.background[n]).bg;
+  return shown;
+}
+
+GLIMVORA_CHECKER void check_terminal(const console::Console& c, const console::posix::TerminalEncoder& encoder,
+                                     const TerminalReplay& replay, const Shown& shown) {
+  const console::posix::TerminalGeometry& g = encoder.geometry();
+  const int columns = std::min(c.width(), g.width);
+  for (int r = 0; r < c.height(); ++r) {
+    const int t = g.band_top + r;
+    if (t < 0 || t >= g.height) continue;  // a row the terminal cannot show
+    for (int col = 0; col < columns; ++col) {
+      const console::Cell m = c.cell(col, r);
+      const ReplayCell& s = replay.cell(col, t);
+      if (s.glyph == 0) {
+        // Never painted: the cell still stands as the model began.
+        check(m == console::Cell{' ', 0x07}, "a changed cell was never painted");
+        continue;
+      }
+      check(s.glyph == console::posix::cp437_code_point(m.glyph), "the terminal shows another glyph");
+      check(s.fg == shown.foreground[m.attr & 0x0F], "the terminal shows another foreground");
+      check(s.bg == shown.background[(m.attr >> 4) & 0x07], "the terminal shows another background");
+      check(s.blink == ((m.attr & 0x80) != 0), "the terminal shows another blink");
+    }
+  }
+  const int row = std::clamp(g.band_top + c.cursor_row(), 0, g.height - 1);
+  const int column = std::clamp(c.cursor_column(), 0, columns - 1);
+  check(replay.cursor_row() == row && replay.cursor_column() == column,
+        "the terminal's cursor is not where the model's is");
+}
+
+// Column 81 of row 25 is left only by a glyph, CR, BS or a move the console
+// accepts; LF, BEL, TAB and the commands that cannot move it keep it there.
+void check_column_81(const console::Console& c, ansi::AnsiState before, std::uint8_t byte) {
+  const bool normal = before == ansi::AnsiState::Normal;
+  // In a sequence only the commands that go to a place, or move back or
+  // right, can leave it; every other byte ends or extends the sequence.
+  const bool moving_command = byte != 0 && std::strchr("CDHfJu", byte) != nullptr;
+  const bool keeps = (normal && (byte == 10 || byte == 7 || byte == 9)) || before == ansi::AnsiState::Escape ||
+                     (before == ansi::AnsiState::Params && !moving_command);
+  if (keeps)
+    check(c.cursor_column() == 80 && c.cursor_row() == 24, "the cursor left column 81 on a byte that cannot move it");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const console::posix::GlyphTable glyphs = console::posix::utf8_glyphs();
+  static const Shown shown[3] = {shown_colours(ColourMode::Sixteen), shown_colours(ColourMode::Xterm256),
+                                 shown_colours(ColourMode::TrueColour)};
+
+  fuzzing::Choices choose = fuzzing::Choices::from(data, size);
+  // The terminal: mostly 80 x 25, sometimes narrower, wider, shorter or
+  // taller; the cursor anywhere on it when the program starts.
+  const bool usual = choose.next(2) == 0;
+  const int width = usual ? 80 : 20 + static_cast<int>(choose.next(140));
+  const int height = usual ? 25 : 5 + static_cast<int>(choose.next(60));
+  const int mode = static_cast<int>(choose.next(3));
+  const console::posix::Placement place =
+      console::posix::place_band(1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(height))),
+                                 1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(width))), height);
+  console::StartState start;
+  start.cursor_column = place.cursor_column;
+  start.cursor_row = place.cursor_row;
+  const int start_row = std::max(place.band_top + place.cursor_row, 0);
+  const int start_column = std::min(place.cursor_column, width - 1);
+
+  NoKeys keys;
+  fuzzing::MirrorDisplay byte_display;
+  console::Console by_byte(start, byte_display, keys);
+  ansi::Interpreter by_byte_ansi(by_byte);
+
+  TerminalReplay replay(width, height, start_row, start_column);
+  ReplaySink sink(replay);
+  console::posix::TerminalDisplay terminal(glyphs, static_cast<ColourMode>(mode), 80, 25,
+                                           {width, height, place.band_top}, sink);
+  terminal.encoder().assume_cursor(start_row, start_column);
+  fuzzing::MirrorDisplay block_mirror(false);
+  TeeDisplay block_display(block_mirror, terminal);
+  console::Console by_block(start, block_display, keys);
+  ansi::Interpreter by_block_ansi(by_block);
+
+  fuzzing::check_model(by_byte, by_byte_ansi);
+  std::size_t fed = 0;
+  while (fed < size) {
+    // Block sizes as files and pipes deliver them: mostly 128, sometimes
+    // a few bytes, sometimes one.
+    const std::uint32_t pick = choose.next(4);
+    std::size_t block = pick == 0 ? 1 + choose.next(7) : pick == 1 ? 1 + choose.next(300) : 128;
+    if (block > size - fed) block = size - fed;
+
+    for (std::size_t i = fed; i < fed + block; ++i) {
+      const ansi::AnsiState before = by_byte_ansi.ansi_state();
+      const bool at_81 = by_byte.cursor_column() == 80;
+      std::vector<console::Cell> bottom_row;
+      if (at_81) bottom_row.assign(by_byte.row(24), by_byte.row(24) + 80);
+      by_byte_ansi.feed_char(data[i]);
+      fuzzing::check_model(by_byte, by_byte_ansi);
+      if (at_81) {
+        check_column_81(by_byte, before, data[i]);
+        if (before == ansi::AnsiState::Params && data[i] == 'K')
+          check(std::equal(bottom_row.begin(), bottom_row.end(), by_byte.row(24)), "ESC [ K at column 81 cleared cells");
+      }
+    }
+    by_byte.present(false);
+
+    by_block_ansi.feed(data + fed, block);
+    fuzzing::check_model(by_block, by_block_ansi);
+    // As the viewer does: an update after each block, a flush now and then
+    // (before a read that would wait).
+    const bool flush = choose.next(8) == 0;
+    by_block.present(flush);
+    if (flush) check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
+    fed += block;
+    fuzzing::check_same(by_byte, by_byte_ansi, by_block, by_block_ansi);
+  }
+  by_byte.present(true);
+  by_block.present(true);
+  check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
+  check(replay.finish(), "the display's output ends inside a sequence");
+  check(byte_display.beeps == block_mirror.beeps, "beeps differ between feed_char and feed");
+  check(replay.beeps() == block_mirror.beeps, "the terminal did not hear every beep");
+  check(byte_display.scrolls == block_mirror.scrolls, "scrolls differ between feed_char and feed");
+  return 0;
+}
