@@ -7,10 +7,12 @@
 #include "console/posix/terminal.hpp"
 #include "front/posix_environment.hpp"
 #include "front/posix_terminal_control.hpp"
+#include "front/standard_streams.hpp"
 #include "front/viewer.hpp"
 
 int main(int argc, char** argv) {
   using namespace glimvora;
+  front::hold_closed_standard_streams();
   // The console starts before anything else: every screen begins from it.
   console::posix::Terminal terminal;
   console::Console console(terminal.start_state(), terminal.display(), terminal.keys());

@@ -73,9 +73,16 @@ inline ProcessResult run_process(const std::vector<std::string>& argv) {
 
 // Quotes a text for sh.
 inline std::string shell_quote(const std::string& text) {
-  std::string quoted = "'";
-  for (char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
+  std::string quoted(1, '\'');
+  for (char c : text) {
+    if (c == '\'') {
+      quoted.append("'\\''");
+    } else {
+      quoted.push_back(c);
+    }
+  }
+  quoted.push_back('\'');
+  return quoted;
 }
 
 // A colour as the pane holds it: the terminal's default, an entry of the
@@ -186,6 +193,9 @@ class Tmux {
     std::string colorterm;                 // COLORTERM inside the pane; empty: unset
     std::string directory;                 // working directory; empty: a fresh one
     std::string command;                   // sh command run in the pane
+    // Called with the session's directory before the command starts, to put
+    // files in place.
+    std::function<void(const std::string& dir)> prepare;
   };
   using Clock = std::chrono::steady_clock;
   static constexpr std::chrono::milliseconds default_timeout{15000};
@@ -212,7 +222,12 @@ class Tmux {
     // The pane's command: the test's command with the pane's own TERM and
     // COLORTERM replaced, its exit status kept in a file, then a pause that
     // keeps the pane and its content alive until the server is killed.
+    if (options_.prepare) options_.prepare(dir_);
+
     std::ofstream script(dir_ + "/pane.sh");
+    // Ctrl-C ends the program in the pane, not the script that records its
+    // status (a trap is reset for the programs the script starts).
+    script << "trap : INT\n";
     script << "export TERM=" << shell_quote(options_.term) << "\n";
     if (options_.colorterm.empty()) {
       script << "unset COLORTERM\n";

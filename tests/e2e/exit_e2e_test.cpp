@@ -1,0 +1,144 @@
+// How the program ends: the terminal given back as it was, statuses, and
+// runs without any terminal.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "e2e_support.hpp"
+
+namespace glimvora::e2e {
+namespace {
+
+TEST(Exit, TerminalSettingsAreAsBeforeAfterEveryEnd) {
+  GLIMVORA_REQUIRE_TMUX();
+  struct {
+    const char* what;
+    const char* redirect;
+    std::vector<std::string> keys;  // once the picture is there
+    bool status_zero;
+    bool deleted;
+  } cases[] = {
+      {"Enter", "", {"Enter"}, true, true},
+      {"Ctrl-C", "", {"C-c"}, false, false},
+      {"standard output closed", " >&-", {"Enter"}, false, false},
+  };
+  std::vector<std::unique_ptr<Tmux>> panes;
+  for (const auto& c : cases) {
+    panes.push_back(std::make_unique<Tmux>(with_art(pane(
+        "stty -g > before; " + viewer({"/T", "ART.ANS"}) + c.redirect +
+        "; s=$?; stty -g > after; (exit $s)"))));
+  }
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    Tmux& t = *panes[i];
+    if (c.redirect[0] == '\0') {
+      ASSERT_TRUE(t.wait_for("end")) << t.capture();
+      EXPECT_FALSE(t.exit_status().has_value());
+      t.send_keys(c.keys);
+    }  // else the first output fails and ends it
+    const auto status = t.wait_exit();
+    ASSERT_TRUE(status.has_value());
+    EXPECT_EQ(*status == 0, c.status_zero) << "status " << *status;
+    if (std::string(c.what) == "Ctrl-C") {
+      EXPECT_EQ(*status, 128 + SIGINT);
+    }
+    EXPECT_EQ(exists(t.dir() + "/ART.ANS"), !c.deleted);
+    const std::string before = read_file(t.dir() + "/before");
+    ASSERT_FALSE(before.empty());
+    EXPECT_EQ(read_file(t.dir() + "/after"), before);
+  }
+}
+
+// A run with no terminal at all: a session of its own, standard input and
+// output not terminals.
+struct Detached {
+  int status = -1;
+  bool ended = false;
+  std::string output;
+  std::string errors;
+};
+
+Detached run_detached(const std::vector<std::string>& arguments, const std::string& input,
+                      bool close_output, const std::string& dir) {
+  const std::string out_path = dir + "/out";
+  const std::string err_path = dir + "/err";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    ::setsid();
+    const int in = ::open(input.c_str(), O_RDONLY);
+    ::dup2(in, STDIN_FILENO);
+    const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(out, STDOUT_FILENO);
+    if (close_output) ::close(STDOUT_FILENO);
+    const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ::dup2(err, STDERR_FILENO);
+    if (::chdir(dir.c_str()) != 0) ::_exit(126);
+    std::vector<std::string> argv = {program()};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  Detached result;
+  int raw = 0;
+  result.ended = Tmux::wait_until([&] { return ::waitpid(pid, &raw, WNOHANG) == pid; },
+                                  std::chrono::milliseconds(10000));
+  if (!result.ended) {
+    ::kill(pid, SIGKILL);
+    ::waitpid(pid, &raw, 0);
+  }
+  result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
+  result.output = read_file(out_path);
+  result.errors = read_file(err_path);
+  return result;
+}
+
+TEST(Exit, WithoutATerminalTheRunEndsAndDeletesNothing) {
+  struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* input;  // relative to the directory of the run
+    bool close_output;
+    int status;  // -1: any but 0
+    const char* errors_start;
+  } cases[] = {
+      {"view mode", {"ART.ANS"}, "/dev/null", false, 0, ""},
+      {"delete mode", {"/T", "ART.ANS"}, "/dev/null", false, 1, "glimvora: ART.ANS not deleted"},
+      {"standard input a directory", {"/T"}, ".", false, 21, "Runtime error 21 "},
+      {"standard output closed", {"/T", "ART.ANS"}, "/dev/null", true, -1, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    char pattern[] = "/tmp/glimvora-detached-XXXXXX";
+    const std::string dir = ::mkdtemp(pattern);
+    copy_file(fixture("colours_moves_erases.ans"), dir + "/ART.ANS");
+    const std::string input = c.input[0] == '/' ? c.input : dir + "/" + c.input;
+    const Detached r = run_detached(c.arguments, input, c.close_output, dir);
+    EXPECT_TRUE(r.ended) << "it hung";
+    if (c.status >= 0) {
+      EXPECT_EQ(r.status, c.status) << r.errors;
+    } else {
+      EXPECT_NE(r.status, 0);
+    }
+    EXPECT_TRUE(exists(dir + "/ART.ANS"));
+    EXPECT_EQ(r.errors.rfind(c.errors_start, 0), 0u) << r.errors;
+    // One line at most.
+    EXPECT_LE(std::count(r.errors.begin(), r.errors.end(), '\n'), 1) << r.errors;
+    if (c.status == 0) {
+      EXPECT_NE(r.output.find("end"), std::string::npos);
+    }
+    std::system(("rm -rf " + testing::shell_quote(dir)).c_str());
+  }
+}
+
+}  // namespace
+}  // namespace glimvora::e2e

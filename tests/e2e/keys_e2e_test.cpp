@@ -1,0 +1,90 @@
+// The wait for Enter and the deletion that follows it, with keys typed into
+// a real terminal.
+#include <memory>
+
+#include "e2e_support.hpp"
+
+namespace glimvora::e2e {
+namespace {
+
+TEST(Wait, OtherKeysDoNotEndItNorShowAndEnterDoes) {
+  GLIMVORA_REQUIRE_TMUX();
+  Tmux t(pane(viewer({fixture("colours_moves_erases.ans")})));
+  ASSERT_TRUE(t.wait_for("end")) << t.capture();
+  const std::string before = t.wait_stable();
+  // Arrows and other keys that send sequences, a lone Esc, letters, Tab,
+  // Backspace, Space, Ctrl-D, and Ctrl-J (a line feed, not a carriage return).
+  t.send_keys({"Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1",
+               "F5", "F10", "F12"});
+  t.send_keys({"Escape"});
+  t.send_text("xyz q");
+  t.send_keys({"Tab", "BSpace", "C-d", "C-j", "M-a"});
+  const std::string after = t.wait_stable(std::chrono::milliseconds(700));
+  EXPECT_FALSE(t.exit_status().has_value()) << "a key other than Enter ended the wait";
+  EXPECT_EQ(after, before) << "typed keys changed the screen";
+  t.send_keys({"Enter"});
+  ASSERT_EQ(t.wait_exit(), 0);
+  // Nothing typed was echoed, then or after the program.
+  const std::string end = t.capture();
+  EXPECT_EQ(end.find("xyz"), std::string::npos) << end;
+  EXPECT_EQ(end.find("^["), std::string::npos) << end;
+}
+
+TEST(Wait, KeysTypedDuringTheDisplayAreKeptForTheWait) {
+  GLIMVORA_REQUIRE_TMUX();
+  // The picture comes from a slow pipe, so Enter is typed while it is still
+  // being shown; it ends the wait once the picture is complete.
+  Tmux t(pane("{ printf 'first'; sleep 1; printf ' second'; } | " + viewer({"/T"})));
+  ASSERT_TRUE(t.wait_for("first")) << t.capture();
+  t.send_text("ab");
+  t.send_keys({"Enter"});
+  EXPECT_EQ(t.wait_exit(), 0);
+  const std::string end = t.capture();
+  EXPECT_NE(end.find("first second"), std::string::npos) << end;
+  EXPECT_EQ(end.find("ab"), std::string::npos) << end;
+}
+
+TEST(DeleteMode, DeletesTheFileOnlyAfterEnter) {
+  GLIMVORA_REQUIRE_TMUX();
+  for (const char* flag : {"/T", "/t"}) {
+    SCOPED_TRACE(flag);
+    Tmux t(with_art(pane(viewer({flag, "ART.ANS"}))));
+    const std::string art = t.dir() + "/ART.ANS";
+    ASSERT_TRUE(t.wait_for("end")) << t.capture();
+    t.send_keys({"Up", "x"});
+    t.wait_stable();
+    EXPECT_TRUE(exists(art)) << "deleted before Enter";
+    t.send_keys({"Enter"});
+    EXPECT_EQ(t.wait_exit(), 0);
+    EXPECT_FALSE(exists(art));
+  }
+}
+
+TEST(DeleteMode, StandardInputIsShownWhileKeysComeFromTheTerminal) {
+  GLIMVORA_REQUIRE_TMUX();
+  Tmux redirected(with_art(pane(viewer({"/T"}) + " < ART.ANS")));
+  const std::string art = redirected.dir() + "/ART.ANS";
+  ASSERT_TRUE(redirected.wait_for("end")) << redirected.capture();
+  EXPECT_FALSE(redirected.exit_status().has_value());
+  redirected.send_keys({"Enter"});
+  EXPECT_EQ(redirected.wait_exit(), 0);
+  EXPECT_TRUE(exists(art)) << "standard input has no name to delete";
+}
+
+TEST(DeleteMode, StandardInputThatIsTheTerminalIsReadUntilCtrlD) {
+  GLIMVORA_REQUIRE_TMUX();
+  Tmux t(pane(viewer({"/T"})));
+  // Let the program start before typing, as a user would.
+  t.wait_stable();
+  t.send_text("hello");
+  t.send_keys({"Enter"});
+  t.send_keys({"C-d"});
+  ASSERT_TRUE(t.wait_for("hello"));
+  t.wait_stable();
+  EXPECT_FALSE(t.exit_status().has_value()) << "Ctrl-D ends the input, not the wait";
+  t.send_keys({"Enter"});
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+}  // namespace
+}  // namespace glimvora::e2e
