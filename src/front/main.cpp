@@ -20,7 +20,10 @@ int main(int argc, char** argv) {
   front::PosixTerminalControl control(terminal);
   front::Viewer viewer(console, environment, control, std::cerr);
   try {
-    return viewer.run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    const int status = viewer.run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    // While the console still exists: the cursor is left where its own is.
+    terminal.restore();
+    return status;
   } catch (const console::posix::OutputLost&) {
     // Nothing more can be shown; the file stays.
     terminal.restore();

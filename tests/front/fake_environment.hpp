@@ -56,10 +56,11 @@ class FakeEnvironment final : public front::Environment {
     return static_cast<long>(n);
   }
   int close_input() override {
-    if (on_close) on_close();
+    const int error = input_->close_error;
     is_open = false;
     ++closes;
-    return input_->close_error;
+    if (on_close) on_close();  // may remove the file
+    return error;
   }
   int identify(const std::string& name, front::FileIdentity& identity) override {
     const auto it = files.find(name);
