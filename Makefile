@@ -30,5 +30,12 @@ sanitize-test:
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
 
+# Every performance figure beside its peers, as one table (bench/run_bench.sh).
+bench:
+	scripts/setup.sh bench
+	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMVORA_BENCH=ON -DGLIMVORA_TESTS=OFF $(CMAKE_FLAGS)
+	cmake --build build-bench
+	bench/run_bench.sh build-bench
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

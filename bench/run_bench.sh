@@ -1,0 +1,48 @@
+#!/bin/sh
+# Every figure in one run, printed as one table (make bench):
+#   (a) in memory: interpreter + model, and with the terminal encoding,
+#       beside iconv(3) and libvterm;
+#   (b) terminal output per input byte beside the iconv conversion's size;
+#   (c) end to end in an 80 x 25 tmux pane beside iconv | cat;
+#   (d) peak memory, write calls, whole-process time.
+# Inputs are made in the build tree from the corpus (GLIMVORA_CORPUS, else
+# ../shared/corpus) and from fixed seeds; nothing is kept outside it.
+#
+# usage: run_bench.sh [BUILD_DIR]
+# RUNS (default 5) runs per whole-process figure, REPS (default 7)
+# repetitions per in-memory figure.
+set -eu
+here=$(cd "$(dirname "$0")" && pwd)
+build=$(cd "${1:-build-bench}" && pwd)
+runs=${RUNS:-5}
+reps=${REPS:-7}
+inputs=$build/bench-inputs
+results=$build/bench-results
+mkdir -p "$results"
+rm -f "$results"/*.tsv
+
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+echo "machine: $(nproc) CPUs, ${cpu:-unknown CPU}; $(date -u '+%Y-%m-%d %H:%M UTC')"
+echo "inputs in $inputs"
+"$build/bench_make_inputs" "$inputs"
+
+echo "figures (a), (b): $build/glimvora_bench (log in $results/in_memory.log)"
+"$build/glimvora_bench" --benchmark_repetitions="$reps" --benchmark_enable_random_interleaving=true \
+  --benchmark_min_time=0.2 --rows="$results/ab.tsv" >"$results/in_memory.log" 2>&1 ||
+  { tail -n 20 "$results/in_memory.log" >&2; exit 1; }
+grep 'skipped' "$results/in_memory.log" || true
+
+if [ -x "$build/glimvora" ]; then
+  echo "figure (c): tmux, $runs runs each"
+  "$here/end_to_end.sh" "$build/glimvora" "$inputs" "$runs" >"$results/c.tsv"
+  echo "figure (d): whole process, $runs runs each"
+  "$here/whole_process.sh" "$build" "$inputs" "$runs" >"$results/d.tsv"
+else
+  echo "figures (c), (d) skipped: $build/glimvora is not built" >&2
+fi
+
+echo
+"$here/print_table.sh" "$results"/*.tsv
+"$here/print_table.sh" --markdown "$results"/*.tsv >"$results/table.md"
+echo
+echo "markdown table in $results/table.md"
