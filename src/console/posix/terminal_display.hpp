@@ -27,6 +27,7 @@ class TerminalDisplay final : public Display {
   void beep() override { encoder_.beep(); }
 
   TerminalEncoder& encoder() { return encoder_; }
+  const TerminalEncoder& encoder() const { return encoder_; }
   // The console last shown, for a repaint between updates (null before).
   Console* console() const { return console_; }
 

@@ -131,27 +131,34 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
     }
   }
 
-  cursor_row_ = -1;  // every row starts at an explicit place
+  // Every row's output starts with an explicit place; within the row the
+  // cursor moves only past cells the terminal already shows.
+  int next = -1;  // where this row's output left the cursor; -1: not placed yet
   const Glyph* glyphs = glyphs_.data();
+  char* const out = buffer_.get();
   for (int c = first; c < stop; ++c) {
     const Cell cell = cells[c];
     const std::uint32_t w = word_of(cell);
     if (w == shadow[c]) continue;
-    if (c != cursor_column_ || row != cursor_row_) move_to(row, c);
+    if (c != next) move_to(row, c);
     if (cell.attr != colour_) set_colour(cell.attr);
     const Glyph& g = glyphs[cell.glyph];
-    std::memcpy(buffer_.get() + size_, g.bytes, 8);
+    std::memcpy(out + size_, g.bytes, 8);
     size_ += g.length;
     shadow[c] = w;
-    cursor_column_ = c + 1;  // past the last column: the place is not trusted
+    next = c + 1;
   }
   if (erase) {
     const Cell tail = cells[stop];
-    if (stop != cursor_column_ || row != cursor_row_) move_to(row, stop);
+    if (stop != next) move_to(row, stop);
     if (tail.attr != colour_) set_colour(tail.attr);
     put("\x1b[K", 3);
     std::fill(shadow + stop, shadow + columns_, word_of(tail));
+    next = stop;
   }
+  // Past the last column the place is not trusted (the terminal may wait
+  // to wrap), and no column equals it.
+  if (next >= 0) cursor_column_ = next;
 }
 
 void TerminalEncoder::encode_changes(Console& console) {
@@ -221,7 +228,6 @@ void TerminalEncoder::place_cursor(const Console& console) {
   int row = 0, column = 0;
   terminal_cursor(console, row, column);
   if (row == cursor_row_ && column == cursor_column_) return;
-  make_room();
   move_to(row, column);
 }
 

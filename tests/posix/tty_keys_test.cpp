@@ -1,0 +1,108 @@
+// The key source on a real descriptor (a pipe standing in for the
+// terminal): bytes arriving in pieces, the pause after Esc, the end of the
+// keyboard, and the wake-up that lets the wait repaint.
+#include "console/posix/tty_keys.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace glimvora::console::posix {
+namespace {
+
+struct Pipe {
+  Pipe() {
+    int fds[2];
+    if (pipe(fds) == 0) read_end = fds[0], write_end = fds[1];
+  }
+  ~Pipe() {
+    close_write();
+    if (read_end >= 0) close(read_end);
+  }
+  void send(const std::string& s) const { ASSERT_EQ(write(write_end, s.data(), s.size()), ssize_t(s.size())); }
+  void close_write() {
+    if (write_end >= 0) close(write_end);
+    write_end = -1;
+  }
+  int read_end = -1, write_end = -1;
+};
+
+TEST(TtyKeys, ASequenceArrivingInPiecesIsOneKey) {
+  Pipe tty;
+  TtyKeys keys(tty.read_end, -1, nullptr);
+  std::thread typist([&] {
+    tty.send("\x1b[");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tty.send("1;5");
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tty.send("A\r");
+  });
+  EXPECT_EQ(keys.read_key(), 0);
+  EXPECT_EQ(keys.read_key(), 72);
+  EXPECT_EQ(keys.read_key(), 13);
+  typist.join();
+}
+
+TEST(TtyKeys, ALoneEscIsEscAfterAShortPause) {
+  Pipe tty;
+  TtyKeys keys(tty.read_end, -1, nullptr);
+  tty.send("\x1b");
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_EQ(keys.read_key(), 27);
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(TtyKeys::escape_pause_ms - 5));
+  tty.send("x");
+  EXPECT_EQ(keys.read_key(), 'x');
+}
+
+TEST(TtyKeys, TheEndOfTheKeyboardEndsEveryWaitAtOnce) {
+  Pipe tty;
+  TtyKeys keys(tty.read_end, -1, nullptr);
+  tty.send("k");
+  tty.close_write();
+  EXPECT_EQ(keys.read_key(), 'k');  // what came before the end still counts
+  EXPECT_EQ(keys.read_key(), KeySource::no_keyboard);
+  EXPECT_EQ(keys.read_key(), KeySource::no_keyboard);
+
+  TtyKeys none(-1, -1, nullptr);
+  EXPECT_EQ(none.read_key(), KeySource::no_keyboard);
+}
+
+TEST(TtyKeys, AWakeUpRunsItsTaskDuringTheWait) {
+  Pipe tty, wake;
+  fcntl(wake.read_end, F_SETFL, O_NONBLOCK);
+  int woken = 0;
+  TtyKeys keys(tty.read_end, wake.read_end, [&] {
+    ++woken;
+    tty.send("\r");  // the repaint happened; now the key
+  });
+  wake.send("!");
+  EXPECT_EQ(keys.read_key(), 13);
+  EXPECT_EQ(woken, 1);
+}
+
+TEST(TtyKeys, TheCursorReportIsTakenAndTheKeysAroundItKept) {
+  Pipe tty;
+  TtyKeys keys(tty.read_end, -1, nullptr);
+  tty.send("a\x1b[7;");
+  std::thread terminal([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    tty.send("33Rb");
+  });
+  int row = 0, column = 0;
+  ASSERT_TRUE(keys.await_cursor_report(2000, row, column));
+  terminal.join();
+  EXPECT_EQ(row, 7);
+  EXPECT_EQ(column, 33);
+  EXPECT_EQ(keys.read_key(), 'a');
+  EXPECT_EQ(keys.read_key(), 'b');
+  // No answer: the wait gives up.
+  EXPECT_FALSE(keys.await_cursor_report(20, row, column));
+}
+
+}  // namespace
+}  // namespace glimvora::console::posix
