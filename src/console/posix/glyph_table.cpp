@@ -53,12 +53,14 @@ bool is_utf8_name(std::string name) {
 }
 
 // A spelling is usable only if it holds no control byte: a stateful set
-// (ISO-2022 and the like) would need ESC or SO/SI, which the terminal acts on.
+// (ISO-2022 and the like) would need ESC or SO/SI, which the terminal acts on;
+// and a byte of 0x80-0x9F is a C1 control (CSI, OSC, DCS) to a terminal that
+// takes 8-bit controls: KOI8-R spells the glyphs of 0xF5 and 0xFD as 0x9B, 0x9D.
 bool safe_spelling(const char* bytes, std::size_t length) {
   if (length == 0 || length > 6) return false;
   return std::none_of(bytes, bytes + length, [](char ch) {
     const auto b = static_cast<unsigned char>(ch);
-    return b < 0x20 || b == 0x7F;
+    return b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
   });
 }
 
