@@ -72,7 +72,8 @@ TEST(GlyphTable, OtherCharsetsGetWhatTheyHaveAndQuestionMarksElsewhere) {
       {"ISO-8859-1", 0x00, " "},
       {"ANSI_X3.4-1968", 0xB0, "?"},
       {"ANSI_X3.4-1968", 'z', "z"},
-      {"KOI8-R", 0xC4, "\x80"},  // KOI8-R has the box lines
+      {"KOI8-R", 0xCD, "\xA0"},  // KOI8-R has the double box lines...
+      {"KOI8-R", 0xC4, "?"},      // ...but spells the single ones as C1 controls
       {"NO-SUCH-CHARSET", 0x82, "?"},
       {"NO-SUCH-CHARSET", 'q', "q"},
   };

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -138,8 +139,9 @@ std::string describe(const ReplayCell& c) {
   return s.str();
 }
 
-// Every model cell on the terminal's rows and columns is shown as it is.
-void expect_picture(const Rig& rig, ColourMode mode, const std::string& what) {
+// Every model cell on the terminal's rows and columns is shown as it is;
+// columns right of the picture keep what the terminal showed.
+void expect_picture(const Rig& rig, ColourMode mode, const std::string& what, bool beside_untouched = true) {
   const TerminalReplay& t = rig.replay;
   const int band_top = rig.display.encoder().geometry().band_top;
   int faults = 0;
@@ -153,6 +155,10 @@ void expect_picture(const Rig& rig, ColourMode mode, const std::string& what) {
                       << ", model has glyph " << int(m.glyph) << " attr " << int(m.attr);
     }
   }
+  for (int r = 0; beside_untouched && r < t.height(); ++r)
+    for (int c = 80; c < t.width(); ++c)
+      if (t.cell(c, r).glyph != 0 && !t.cell(c, r).scrolled_in && ++faults <= 5)
+        ADD_FAILURE() << what << ": column " << c << " of terminal row " << r << " was written";
   int row = 0, column = 0;
   rig.display.encoder().terminal_cursor(rig.console, row, column);
   EXPECT_EQ(t.cursor_row(), row) << what;
@@ -248,8 +254,10 @@ TEST(TerminalEncoder, CorpusReplaysAsTheModelWithItsHistory) {
       env ? std::filesystem::path(env) : std::filesystem::path(GLIMVORA_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir << " (set GLIMVORA_CORPUS)";
   int files = 0;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    if (!entry.is_regular_file()) continue;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    std::string extension = entry.path().extension().string();
+    for (char& ch : extension) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (!entry.is_regular_file() || extension != ".ans") continue;
     const std::string art = read_file(entry.path());
     ++files;
     for (ColourMode mode : {ColourMode::Sixteen, ColourMode::TrueColour})
@@ -262,7 +270,7 @@ TEST(TerminalEncoder, CorpusReplaysAsTheModelWithItsHistory) {
         expect_history(rig, mode, what);
       }
   }
-  EXPECT_GT(files, 0) << "the corpus folder is empty";
+  EXPECT_GT(files, 0) << "no .ans file in " << dir;
 }
 
 TEST(TerminalEncoder, EveryByteValueShowsAsItsGlyph) {
@@ -376,7 +384,7 @@ TEST(TerminalEncoder, RepaintsTheWholeModelOnTheBottomRowsAfterAResize) {
     rig.replayed_ = before;
     ASSERT_TRUE(rig.replayed()) << resized.name;
     EXPECT_EQ(rig.display.encoder().geometry().band_top, resized.height - 25);
-    expect_picture(rig, ColourMode::Sixteen, resized.name);
+    expect_picture(rig, ColourMode::Sixteen, resized.name, false);
   }
 }
 

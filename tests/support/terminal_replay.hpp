@@ -18,6 +18,7 @@ struct ReplayCell {
   char32_t glyph = 0;  // 0: never written (what the terminal showed before)
   ReplayColour fg, bg;
   bool blink = false;
+  bool scrolled_in = false;  // blank of a row the terminal's own scroll brought in
   friend bool operator==(const ReplayCell&, const ReplayCell&) = default;
 };
 
@@ -188,6 +189,7 @@ class TerminalReplay {
     cells_.erase(cells_.begin(), cells_.begin() + width_);
     ReplayCell blank = pen_;
     blank.glyph = ' ';
+    blank.scrolled_in = true;
     cells_.insert(cells_.end(), static_cast<std::size_t>(width_), blank);
   }
 
