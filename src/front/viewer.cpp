@@ -60,7 +60,8 @@ int Viewer::show_file() {
 
   if (!wait_for_enter()) {
     if (delete_path_.empty()) return finish(0);
-    report("glimvora: " + shown_name() + " not deleted: there is no keyboard to confirm it with Enter");
+    report("glimvora: " + shown_name() +
+           " not deleted: there is no keyboard to confirm it with Enter");
     return 1;
   }
   if (delete_path_.empty()) return finish(0);

@@ -32,7 +32,7 @@ class Viewer {
 
  private:
   int show_file();
-  int stream_input();  // 0 or the errno of a failed read
+  int stream_input();     // 0 or the errno of a failed read
   bool wait_for_enter();  // false when there is no keyboard
   int delete_shown_file();
   int runtime_error(int error);

@@ -16,11 +16,10 @@ using testing::PaneColour;
 using testing::Tmux;
 
 // Skips the test, saying why, where tmux cannot run.
-#define GLIMVORA_REQUIRE_TMUX()                                               \
-  do {                                                                        \
-    if (const std::string why = ::glimvora::testing::Tmux::unavailable_reason(); \
-        !why.empty())                                                         \
-      GTEST_SKIP() << why;                                                    \
+#define GLIMVORA_REQUIRE_TMUX()                                                                \
+  do {                                                                                         \
+    if (const std::string why = ::glimvora::testing::Tmux::unavailable_reason(); !why.empty()) \
+      GTEST_SKIP() << why;                                                                     \
   } while (0)
 
 inline std::string program() { return GLIMVORA_BINARY_DIR "/glimvora"; }
@@ -127,7 +126,8 @@ inline std::vector<std::string> characters(const std::string& utf8) {
 // colours of `attr` (PC layout) and blinking where its bit 7 says so.
 inline void expect_cells(const std::vector<std::vector<PaneCell>>& rows, int row, int column,
                          const std::string& text, int attr, Mode mode) {
-  SCOPED_TRACE(::testing::Message() << "row " << row << " column " << column << " \"" << text << "\"");
+  SCOPED_TRACE(::testing::Message()
+               << "row " << row << " column " << column << " \"" << text << "\"");
   ASSERT_LE(static_cast<std::size_t>(row), rows.size());
   const auto& cells = rows[static_cast<std::size_t>(row - 1)];
   const auto chars = characters(text);

@@ -30,9 +30,9 @@ TEST(Exit, TerminalSettingsAreAsBeforeAfterEveryEnd) {
   };
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const auto& c : cases) {
-    panes.push_back(std::make_unique<Tmux>(with_art(pane(
-        "stty -g > before; " + viewer({"/T", "ART.ANS"}) + c.redirect +
-        "; s=$?; stty -g > after; (exit $s)"))));
+    panes.push_back(
+        std::make_unique<Tmux>(with_art(pane("stty -g > before; " + viewer({"/T", "ART.ANS"}) +
+                                             c.redirect + "; s=$?; stty -g > after; (exit $s)"))));
   }
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const auto& c = cases[i];

@@ -31,13 +31,29 @@ TEST(Picture, ColoursMovesAndErasesGiveTheExactCellsInEveryColourMode) {
       {12, 60, "here", 0x75},
       {14, 1, "end", 0x07},
   };
+  // clang-format off
   const std::vector<std::string> rows = {
-      "Title", "", "         redbright", "", "XXX                Z", "    C", "A  B", "  D", "",
-      "░▒▓█╔═╗♥ a     b blink", "", std::string(59, ' ') + "here", "", "end"};
+      "Title",
+      "",
+      "         redbright",
+      "",
+      "XXX                Z",
+      "    C",
+      "A  B",
+      "  D",
+      "",
+      "░▒▓█╔═╗♥ a     b blink",
+      "",
+      std::string(59, ' ') + "here",
+      "",
+      "end",
+  };
+  // clang-format on
 
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const auto& mode : colour_modes)
-    panes.push_back(std::make_unique<Tmux>(pane(viewer({fixture("colours_moves_erases.ans")}), 25, mode)));
+    panes.push_back(
+        std::make_unique<Tmux>(pane(viewer({fixture("colours_moves_erases.ans")}), 25, mode)));
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const ModeSetting& mode = colour_modes[i];
     SCOPED_TRACE(mode.name);
@@ -45,7 +61,8 @@ TEST(Picture, ColoursMovesAndErasesGiveTheExactCellsInEveryColourMode) {
     ASSERT_TRUE(t.wait_for("end")) << t.capture();
     t.wait_stable();
     const auto text = t.rows();
-    for (std::size_t r = 0; r < 25; ++r) EXPECT_EQ(text[r], r < rows.size() ? rows[r] : "") << "row " << r + 1;
+    for (std::size_t r = 0; r < 25; ++r)
+      EXPECT_EQ(text[r], r < rows.size() ? rows[r] : "") << "row " << r + 1;
     const auto cells = t.capture_cells();
     for (const auto& e : expected) expect_cells(cells, e.row, e.column, e.text, e.attr, mode.mode);
     EXPECT_EQ(t.cursor(), std::make_pair(3, 13));  // after "end"
@@ -61,7 +78,8 @@ TEST(Picture, ATallPictureScrollsItsTopRowsIntoTheScrollback) {
     int height;
   } cases[] = {{25}, {24}};
   std::vector<std::unique_ptr<Tmux>> panes;
-  for (const auto& c : cases) panes.push_back(std::make_unique<Tmux>(pane(viewer({fixture("tall_40_rows.ans")}), c.height)));
+  for (const auto& c : cases)
+    panes.push_back(std::make_unique<Tmux>(pane(viewer({fixture("tall_40_rows.ans")}), c.height)));
   for (std::size_t i = 0; i < panes.size(); ++i) {
     SCOPED_TRACE(::testing::Message() << cases[i].height << " rows");
     Tmux& t = *panes[i];

@@ -39,11 +39,13 @@ TEST(UsageScreen, ShowsInItsColoursAndEndsWithoutWaiting) {
       {{}, 24, 2, colour_modes[0]},
   };
   std::vector<std::unique_ptr<Tmux>> panes;
-  for (const auto& c : cases) panes.push_back(std::make_unique<Tmux>(pane(viewer(c.arguments), c.height, c.mode)));
+  for (const auto& c : cases)
+    panes.push_back(std::make_unique<Tmux>(pane(viewer(c.arguments), c.height, c.mode)));
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const auto& c = cases[i];
     Tmux& t = *panes[i];
-    SCOPED_TRACE(::testing::Message() << c.arguments.size() << " arguments, " << c.height << " rows, " << c.mode.name);
+    SCOPED_TRACE(::testing::Message()
+                 << c.arguments.size() << " arguments, " << c.height << " rows, " << c.mode.name);
     ASSERT_EQ(t.wait_exit(), 0);  // no key was needed
     const auto text = t.rows();
     const auto cells = t.capture_cells();
@@ -78,7 +80,8 @@ TEST(OpenFailureScreen, NamesTheFileInItsColoursAndEndsWithStatus1) {
     ASSERT_EQ(t.wait_exit(), 1);
     const auto text = t.rows();
     const std::string message = "Glimvora: There has been a problem trying to open " + c.name + ".";
-    const std::string request = "Please to check that the filename is correct and if the file exists.";
+    const std::string request =
+        "Please to check that the filename is correct and if the file exists.";
     EXPECT_EQ(text[0], "");
     EXPECT_EQ(text[1], message);
     EXPECT_EQ(text[2], "");

@@ -16,11 +16,11 @@ class FakeEnvironment final : public front::Environment {
   struct File {
     std::string bytes;
     front::FileIdentity identity{front::FileKind::Regular, 1, 0};
-    int read_error = 0;   // errno of every read once `good_reads` were served
+    int read_error = 0;  // errno of every read once `good_reads` were served
     int good_reads = 0;
     int close_error = 0;
     int delete_error = 0;
-    bool ready = true;    // reads never block
+    bool ready = true;  // reads never block
   };
 
   File& add(const std::string& name, std::string bytes = {}) {
@@ -79,7 +79,7 @@ class FakeEnvironment final : public front::Environment {
 
   std::map<std::string, File> files;  // "" is standard input
   std::vector<std::string> opened;
-  std::vector<std::string> deleted;   // every attempt, successful or not
+  std::vector<std::string> deleted;  // every attempt, successful or not
   std::vector<std::size_t> read_sizes;
   int closes = 0;
   std::function<void()> on_close;  // for changes while the run waits

@@ -56,7 +56,10 @@ class FakeTerminal final : public front::TerminalControl {
 // The whole run on a model console: fake files, scripted keys.
 struct Harness {
   explicit Harness(std::initializer_list<int> key_list = {13}, console::StartState start = {})
-      : display(events), terminal(events), keys(key_list), console(start, display, keys),
+      : display(events),
+        terminal(events),
+        keys(key_list),
+        console(start, display, keys),
         viewer(console, environment, terminal, errors) {}
 
   int run(const std::vector<std::string>& arguments) {
@@ -67,7 +70,8 @@ struct Harness {
   // Glyphs of a 0-based screen row, trailing blanks removed.
   std::string text(int row) const {
     std::string s;
-    for (int c = 0; c < console.width(); ++c) s.push_back(static_cast<char>(console.cell(c, row).glyph));
+    for (int c = 0; c < console.width(); ++c)
+      s.push_back(static_cast<char>(console.cell(c, row).glyph));
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
   }

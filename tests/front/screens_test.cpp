@@ -33,8 +33,10 @@ void expect_screen(const console::Console& c, int first_row, const std::vector<L
     for (int col = 0; col < 80; ++col) {
       const console::Cell cell = c.cell(col, row);
       if (col < static_cast<int>(text.size())) {
-        ASSERT_EQ(cell.glyph, static_cast<std::uint8_t>(text[col])) << "row " << row << " col " << col;
-        ASSERT_EQ(cell.attr, (startup & 0x70) | lines[index].foreground) << "row " << row << " col " << col;
+        ASSERT_EQ(cell.glyph, static_cast<std::uint8_t>(text[col]))
+            << "row " << row << " col " << col;
+        ASSERT_EQ(cell.attr, (startup & 0x70) | lines[index].foreground)
+            << "row " << row << " col " << col;
       } else {
         ASSERT_EQ(cell, (console::Cell{' ', 0x07})) << "row " << row << " col " << col;
       }
@@ -64,7 +66,7 @@ TEST(UsageScreen, ShowsItsLinesInTheirColoursOnTheStartBackground) {
   } cases[] = {
       {0x07, 0, 0, 0x07},
       {0x1F, 0, 0, 0x17},
-      {0x8F, 0, 0, 0x07},  // blink cleared by the first colour change
+      {0x8F, 0, 0, 0x07},   // blink cleared by the first colour change
       {0x07, 37, 4, 0x07},  // the first line end only ends the cursor's line
   };
   for (const auto& c : cases) {
@@ -86,7 +88,8 @@ TEST(UsageScreen, FromTheBottomRowScrollsItsLinesOntoTheBottomRows) {
     int row;
     const char* text;
     console::Attribute attr;
-  } rows[] = {{12, "Glimvora v1.0 - ANSI art viewer", 0x15}, {15, "USAGE: glimvora <filename>", 0x13},
+  } rows[] = {{12, "Glimvora v1.0 - ANSI art viewer", 0x15},
+              {15, "USAGE: glimvora <filename>", 0x13},
               {22, "glimvora.example.org - it's all free!", 0x12}};
   for (const auto& r : rows) {
     for (int col = 0; r.text[col] != '\0'; ++col) {
@@ -107,20 +110,18 @@ TEST(OpenFailureScreen, CutsTheMessageLineAt255BytesAndWrapsIt) {
     bool full_stop;
     int request_row;  // 0-based; the message starts on row 1
   } cases[] = {
-      {5, 5, true, 3},
-      {28, 28, true, 3},      // 79 bytes: one row
-      {29, 29, true, 4},      // exactly 80: the wrap leaves an extra empty row
-      {30, 30, true, 4},
-      {204, 204, true, 6},    // 255 bytes, full stop included
-      {205, 205, false, 6},   // the full stop is the first to go
-      {255, 205, false, 6},
-      {400, 205, false, 6},
+      {5, 5, true, 3},      {28, 28, true, 3},    // 79 bytes: one row
+      {29, 29, true, 4},                          // exactly 80: the wrap leaves an extra empty row
+      {30, 30, true, 4},    {204, 204, true, 6},  // 255 bytes, full stop included
+      {205, 205, false, 6},                       // the full stop is the first to go
+      {255, 205, false, 6}, {400, 205, false, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << "name of " << c.name_length << " bytes");
     std::string name;
     for (std::size_t i = 0; i < c.name_length; ++i) name.push_back(static_cast<char>('a' + i % 26));
-    const std::string message = prefix + name.substr(0, c.shown_name_bytes) + (c.full_stop ? "." : "");
+    const std::string message =
+        prefix + name.substr(0, c.shown_name_bytes) + (c.full_stop ? "." : "");
     ASSERT_LE(message.size(), 255u);
 
     Model m({80, 25, 0, 0, 0x1F});
@@ -132,8 +133,10 @@ TEST(OpenFailureScreen, CutsTheMessageLineAt255BytesAndWrapsIt) {
     }
     // Nothing after the message on its last row, nor on the rows up to the request.
     for (std::size_t i = message.size(); i < 80u * (c.request_row - 1); ++i)
-      ASSERT_EQ(m.console.cell(static_cast<int>(i % 80), 1 + static_cast<int>(i / 80)).glyph, ' ') << i;
-    const std::string request = "Please to check that the filename is correct and if the file exists.";
+      ASSERT_EQ(m.console.cell(static_cast<int>(i % 80), 1 + static_cast<int>(i / 80)).glyph, ' ')
+          << i;
+    const std::string request =
+        "Please to check that the filename is correct and if the file exists.";
     for (std::size_t i = 0; i < request.size(); ++i) {
       const auto cell = m.console.cell(static_cast<int>(i), c.request_row);
       ASSERT_EQ(cell.glyph, static_cast<std::uint8_t>(request[i])) << i;

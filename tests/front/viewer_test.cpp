@@ -35,7 +35,7 @@ TEST(CommandLine, ArgumentsChooseTheScreenTheFileAndTheDeletion) {
       {{"/h"}, Shows::OpenFailure, {"/h"}, {}, 1},
       {{"HELP"}, Shows::OpenFailure, {"HELP"}, {}, 1},
       {{"/T?"}, Shows::OpenFailure, {"/T?"}, {}, 1},
-      {{"ART"}, Shows::File, {"ART"}, {}, 0},  // no extension is added
+      {{"ART"}, Shows::File, {"ART"}, {}, 0},         // no extension is added
       {{"art"}, Shows::OpenFailure, {"art"}, {}, 1},  // nor the case changed
       {{"A.ANS"}, Shows::File, {"A.ANS"}, {}, 0},
       {{"A.ANS", "B.ANS"}, Shows::File, {"A.ANS"}, {}, 0},
@@ -50,8 +50,10 @@ TEST(CommandLine, ArgumentsChooseTheScreenTheFileAndTheDeletion) {
     std::string shown;
     for (const auto& a : c.arguments) shown += "[" + a + "]";
     SCOPED_TRACE(shown);
-    const std::map<std::string, std::string> contents = {
-        {"A.ANS", "picture A"}, {"B.ANS", "picture B"}, {"ART", "picture ART"}, {"", "from standard input"}};
+    const std::map<std::string, std::string> contents = {{"A.ANS", "picture A"},
+                                                         {"B.ANS", "picture B"},
+                                                         {"ART", "picture ART"},
+                                                         {"", "from standard input"}};
     Harness h;
     for (const auto& [name, bytes] : contents) h.environment.add(name, bytes);
 
@@ -65,7 +67,8 @@ TEST(CommandLine, ArgumentsChooseTheScreenTheFileAndTheDeletion) {
         EXPECT_EQ(h.keys.reads, 0);
         break;
       case Shows::OpenFailure:
-        EXPECT_EQ(h.text(1), "Glimvora: There has been a problem trying to open " + c.opened[0] + ".");
+        EXPECT_EQ(h.text(1),
+                  "Glimvora: There has been a problem trying to open " + c.opened[0] + ".");
         EXPECT_EQ(h.keys.reads, 0);  // no wait
         break;
       case Shows::File:
@@ -105,8 +108,12 @@ TEST(Streaming, StopsAtTheFirstByte26AndReadsNothingBehindIt) {
     std::size_t reads;  // each of 128 bytes
   } cases[] = {
       {"", 0, 1},
-      {"\x1a" "abc", 0, 1},
-      {"abcd\x1a" "efgh", 4, 1},
+      {"\x1a"
+       "abc",
+       0, 1},
+      {"abcd\x1a"
+       "efgh",
+       4, 1},
       {letters(4) + "\x1a" + letters(295), 4, 1},
       {letters(127) + "\x1a" + letters(50), 127, 1},
       {letters(128) + "\x1a" + letters(50), 128, 2},
@@ -228,8 +235,8 @@ TEST(Failures, AReadOrCloseErrorEndsWithItsNumberAndDeletesNothing) {
     file.good_reads = c.good_reads;
     file.read_error = c.read_error;
     file.close_error = c.close_error;
-    const int status = h.run(c.name[0] ? std::vector<std::string>{"/T", c.name}
-                                       : std::vector<std::string>{"/T"});
+    const int status =
+        h.run(c.name[0] ? std::vector<std::string>{"/T", c.name} : std::vector<std::string>{"/T"});
     EXPECT_EQ(status, c.read_error ? c.read_error : c.close_error);
     EXPECT_EQ(h.errors.str(), c.message);
     EXPECT_TRUE(h.environment.deleted.empty());
@@ -243,7 +250,8 @@ TEST(Failures, AReadOrCloseErrorEndsWithItsNumberAndDeletesNothing) {
     } else {
       EXPECT_EQ(h.events, "restore;");
     }
-    EXPECT_EQ(static_cast<std::size_t>(h.console.where_x() + 80 * (h.console.where_y() - 1) - 1), shown);
+    EXPECT_EQ(static_cast<std::size_t>(h.console.where_x() + 80 * (h.console.where_y() - 1) - 1),
+              shown);
   }
 }
 
@@ -286,15 +294,22 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
     h.environment.add("A.ANS", "A").identity.kind = c.kind;
     h.environment.on_close = [&] {
       switch (c.change) {
-        case Change::None: break;
-        case Change::Gone: h.environment.files.erase("A.ANS"); break;
-        case Change::Swapped: h.environment.add("A.ANS", "B"); break;
+        case Change::None:
+          break;
+        case Change::Gone:
+          h.environment.files.erase("A.ANS");
+          break;
+        case Change::Swapped:
+          h.environment.add("A.ANS", "B");
+          break;
         case Change::SwappedForDirectory: {
           const auto inode = h.environment.files["A.ANS"].identity.inode;
           h.environment.files["A.ANS"].identity = {FileKind::Directory, 1, inode};
           break;
         }
-        case Change::ReadOnlyDirectory: h.environment.files["A.ANS"].delete_error = EACCES; break;
+        case Change::ReadOnlyDirectory:
+          h.environment.files["A.ANS"].delete_error = EACCES;
+          break;
       }
     };
     EXPECT_EQ(h.run({"/T", "A.ANS"}), c.status);
@@ -312,7 +327,9 @@ TEST(Failures, WithoutAKeyboardTheWaitEndsAndNothingIsDeleted) {
     const char* message;
   } cases[] = {
       {{"A.ANS"}, 0, ""},
-      {{"/T", "A.ANS"}, 1, "glimvora: A.ANS not deleted: there is no keyboard to confirm it with Enter\n"},
+      {{"/T", "A.ANS"},
+       1,
+       "glimvora: A.ANS not deleted: there is no keyboard to confirm it with Enter\n"},
       {{"/T"}, 0, ""},  // standard input: there was nothing to delete
   };
   for (const auto& c : cases) {

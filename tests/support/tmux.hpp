@@ -9,15 +9,15 @@
 #include <unistd.h>
 
 #include <array>
-#include <cerrno>
-#include <ostream>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -96,8 +96,10 @@ struct PaneColour {
 
 inline std::ostream& operator<<(std::ostream& os, PaneColour c) {
   switch (c.kind) {
-    case PaneColour::Kind::Default: return os << "default";
-    case PaneColour::Kind::Palette: return os << "palette " << c.value;
+    case PaneColour::Kind::Default:
+      return os << "default";
+    case PaneColour::Kind::Palette:
+      return os << "palette " << c.value;
     case PaneColour::Kind::Rgb: {
       std::ostringstream hex;
       hex << std::hex << c.value;
@@ -127,7 +129,8 @@ inline std::vector<std::vector<PaneCell>> parse_styled_capture(const std::string
       c = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(p[i + 2])};
       i += 2;
     } else if (i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
-      c = {PaneColour::Kind::Rgb, static_cast<std::uint32_t>((p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4])};
+      c = {PaneColour::Kind::Rgb,
+           static_cast<std::uint32_t>((p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4])};
       i += 4;
     }
     return c;
@@ -154,19 +157,32 @@ inline std::vector<std::vector<PaneCell>> parse_styled_capture(const std::string
         }
         for (std::size_t k = 0; k < p.size(); ++k) {
           const int n = p[k];
-          if (n == 0) style = PaneCell{};
-          else if (n == 1) style.bold = true;
-          else if (n == 22) style.bold = false;
-          else if (n == 5) style.blink = true;
-          else if (n == 25) style.blink = false;
-          else if (n >= 30 && n <= 37) style.foreground = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 30)};
-          else if (n >= 90 && n <= 97) style.foreground = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 90 + 8)};
-          else if (n == 39) style.foreground = {};
-          else if (n >= 40 && n <= 47) style.background = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 40)};
-          else if (n >= 100 && n <= 107) style.background = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 100 + 8)};
-          else if (n == 49) style.background = {};
-          else if (n == 38) style.foreground = colour_from(p, k);
-          else if (n == 48) style.background = colour_from(p, k);
+          if (n == 0)
+            style = PaneCell{};
+          else if (n == 1)
+            style.bold = true;
+          else if (n == 22)
+            style.bold = false;
+          else if (n == 5)
+            style.blink = true;
+          else if (n == 25)
+            style.blink = false;
+          else if (n >= 30 && n <= 37)
+            style.foreground = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 30)};
+          else if (n >= 90 && n <= 97)
+            style.foreground = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 90 + 8)};
+          else if (n == 39)
+            style.foreground = {};
+          else if (n >= 40 && n <= 47)
+            style.background = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 40)};
+          else if (n >= 100 && n <= 107)
+            style.background = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(n - 100 + 8)};
+          else if (n == 49)
+            style.background = {};
+          else if (n == 38)
+            style.foreground = colour_from(p, k);
+          else if (n == 48)
+            style.background = colour_from(p, k);
         }
       }
       i = end + 1;
@@ -190,9 +206,9 @@ class Tmux {
     int width = 80;
     int height = 25;
     std::string term = "xterm-256color";  // TERM inside the pane
-    std::string colorterm;                 // COLORTERM inside the pane; empty: unset
-    std::string directory;                 // working directory; empty: a fresh one
-    std::string command;                   // sh command run in the pane
+    std::string colorterm;                // COLORTERM inside the pane; empty: unset
+    std::string directory;                // working directory; empty: a fresh one
+    std::string command;                  // sh command run in the pane
     // Called with the session's directory before the command starts, to put
     // files in place.
     std::function<void(const std::string& dir)> prepare;
@@ -237,14 +253,32 @@ class Tmux {
     script << "cd " << shell_quote(options_.directory) << " || exit 1\n"
            << options_.command << "\n"
            << "echo $? > " << shell_quote(dir_ + "/status.part") << "\n"
-           << "mv " << shell_quote(dir_ + "/status.part") << " " << shell_quote(dir_ + "/status") << "\n"
+           << "mv " << shell_quote(dir_ + "/status.part") << " " << shell_quote(dir_ + "/status")
+           << "\n"
            << "exec sleep 100000\n";
     script.close();
 
-    const ProcessResult r = tmux({"start-server", ";", "set-option", "-g", "status", "off", ";",
-                                  "set-option", "-g", "history-limit", "5000", ";", "new-session",
-                                  "-d", "-s", "main", "-x", std::to_string(options_.width), "-y",
-                                  std::to_string(options_.height), "sh " + dir_ + "/pane.sh"});
+    const ProcessResult r = tmux({"start-server",
+                                  ";",
+                                  "set-option",
+                                  "-g",
+                                  "status",
+                                  "off",
+                                  ";",
+                                  "set-option",
+                                  "-g",
+                                  "history-limit",
+                                  "5000",
+                                  ";",
+                                  "new-session",
+                                  "-d",
+                                  "-s",
+                                  "main",
+                                  "-x",
+                                  std::to_string(options_.width),
+                                  "-y",
+                                  std::to_string(options_.height),
+                                  "sh " + dir_ + "/pane.sh"});
     if (r.status != 0) throw std::runtime_error("tmux new-session failed: " + r.output);
   }
 
@@ -294,7 +328,8 @@ class Tmux {
 
   // Cursor place, 0-based.
   std::pair<int, int> cursor() {
-    const std::string out = tmux({"display-message", "-p", "-t", "main", "#{cursor_x} #{cursor_y}"}).output;
+    const std::string out =
+        tmux({"display-message", "-p", "-t", "main", "#{cursor_x} #{cursor_y}"}).output;
     std::istringstream in(out);
     std::pair<int, int> place{-1, -1};
     in >> place.first >> place.second;
