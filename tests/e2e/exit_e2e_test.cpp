@@ -19,37 +19,38 @@ TEST(Exit, TerminalSettingsAreAsBeforeAfterEveryEnd) {
   GLIMVORA_REQUIRE_TMUX();
   struct {
     const char* what;
+    std::vector<std::string> arguments;
     const char* redirect;
-    std::vector<std::string> keys;  // once the picture is there
-    bool status_zero;
+    std::vector<std::string> keys;  // once the picture is there; none: it ends by itself
+    int status;
     bool deleted;
+    const char* shows;  // on the screen at the end
   } cases[] = {
-      {"Enter", "", {"Enter"}, true, true},
-      {"Ctrl-C", "", {"C-c"}, false, false},
-      {"standard output closed", " >&-", {"Enter"}, false, false},
+      {"Enter", {"/T", "ART.ANS"}, "", {"Enter"}, 0, true, "end"},
+      {"Ctrl-C", {"/T", "ART.ANS"}, "", {"C-c"}, 128 + SIGINT, false, "end"},
+      {"standard output closed", {"/T", "ART.ANS"}, " >&-", {}, 1, false, ""},
+      // A directory as standard input.
+      {"read error", {"/T"}, " < .", {}, 21, false, "Runtime error 21 reading standard input"},
+      {"open failure", {"/T", "MISSING.ANS"}, "", {}, 1, false, "problem trying to open MISSING"},
   };
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const auto& c : cases) {
     panes.push_back(
-        std::make_unique<Tmux>(with_art(pane("stty -g > before; " + viewer({"/T", "ART.ANS"}) +
+        std::make_unique<Tmux>(with_art(pane("stty -g > before; " + viewer(c.arguments) +
                                              c.redirect + "; s=$?; stty -g > after; (exit $s)"))));
   }
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const auto& c = cases[i];
     SCOPED_TRACE(c.what);
     Tmux& t = *panes[i];
-    if (c.redirect[0] == '\0') {
+    if (!c.keys.empty()) {
       ASSERT_TRUE(t.wait_for("end")) << t.capture();
       EXPECT_FALSE(t.exit_status().has_value());
       t.send_keys(c.keys);
-    }  // else the first output fails and ends it
-    const auto status = t.wait_exit();
-    ASSERT_TRUE(status.has_value());
-    EXPECT_EQ(*status == 0, c.status_zero) << "status " << *status;
-    if (std::string(c.what) == "Ctrl-C") {
-      EXPECT_EQ(*status, 128 + SIGINT);
     }
+    EXPECT_EQ(t.wait_exit(), c.status);
     EXPECT_EQ(exists(t.dir() + "/ART.ANS"), !c.deleted);
+    EXPECT_NE(t.capture().find(c.shows), std::string::npos) << t.capture();
     const std::string before = read_file(t.dir() + "/before");
     ASSERT_FALSE(before.empty());
     EXPECT_EQ(read_file(t.dir() + "/after"), before);
