@@ -1,5 +1,6 @@
 // The wait for Enter and the deletion that follows it, with keys typed into
 // a real terminal.
+#include <cstdlib>
 #include <memory>
 
 #include "e2e_support.hpp"
@@ -46,10 +47,25 @@ TEST(Wait, KeysTypedDuringTheDisplayAreKeptForTheWait) {
 
 TEST(DeleteMode, DeletesTheFileOnlyAfterEnter) {
   GLIMVORA_REQUIRE_TMUX();
-  for (const char* flag : {"/T", "/t"}) {
-    SCOPED_TRACE(flag);
-    Tmux t(with_art(pane(viewer({flag, "ART.ANS"}))));
-    const std::string art = t.dir() + "/ART.ANS";
+  // A name longer than 255 bytes names that very file, not the one its
+  // first 255 bytes would name.
+  const std::string deep = std::string(120, 'a') + "/" + std::string(120, 'b');
+  const std::string long_name = deep + "/" + std::string(40, 'c') + ".ANS";
+  struct {
+    const char* flag;
+    std::string name;
+  } cases[] = {{"/T", "ART.ANS"}, {"/t", "ART.ANS"}, {"/T", long_name}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.flag << " " << c.name.size() << " bytes");
+    Tmux::Options options = pane(viewer({c.flag, c.name}));
+    options.prepare = [&](const std::string& dir) {
+      ASSERT_EQ(std::system(("mkdir -p " + testing::shell_quote(dir + "/" + deep)).c_str()), 0);
+      copy_file(fixture("colours_moves_erases.ans"), dir + "/" + c.name);
+      if (c.name.size() > 255)
+        copy_file(fixture("tall_40_rows.ans"), dir + "/" + c.name.substr(0, 255));
+    };
+    Tmux t(options);
+    const std::string art = t.dir() + "/" + c.name;
     ASSERT_TRUE(t.wait_for("end")) << t.capture();
     t.send_keys({"Up", "x"});
     t.wait_stable();
@@ -57,6 +73,9 @@ TEST(DeleteMode, DeletesTheFileOnlyAfterEnter) {
     t.send_keys({"Enter"});
     EXPECT_EQ(t.wait_exit(), 0);
     EXPECT_FALSE(exists(art));
+    if (c.name.size() > 255) {
+      EXPECT_TRUE(exists(t.dir() + "/" + c.name.substr(0, 255)));
+    }
   }
 }
 

@@ -3,6 +3,21 @@
 // socket, no configuration file) with one pane of a chosen size, a shell
 // command in it, keys typed with send-keys and the pane read back with
 // capture-pane. For tests that need what a user at a terminal would see.
+//
+//   Tmux::Options o;
+//   o.term = "xterm-256color"; o.colorterm = "truecolor";   // per colour mode
+//   o.command = "./glimvora ART.ANS";                        // run in o.directory
+//   o.prepare = [](const std::string& dir) { /* put files in place */ };
+//   Tmux t(o);                     // 80 x 25 pane, own socket, -f /dev/null
+//   t.wait_for("text");            // visible pane contains it (or timeout)
+//   t.wait_stable();               // no change for 300 ms; returns the pane
+//   t.send_keys({"Up", "Enter"});  // tmux key names; send_text for literal text
+//   t.capture_cells();             // rows of cells with colours (capture-pane -e)
+//   t.rows(true);                  // plain rows, scrollback included (-S -)
+//   t.wait_exit();                 // the command's exit status
+//   // the server is killed and the directory removed with t
+//
+// Skip a test where Tmux::unavailable_reason() is not empty.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
