@@ -1,0 +1,259 @@
+// Faults and hostile files with the real program in a real terminal: each
+// case checks the screen, the exit status, that the terminal settings are as
+// before, and which files are left.
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <memory>
+
+#include "hostile_run.hpp"
+
+namespace glimvora::hostile {
+namespace {
+
+const std::string art = "\x1b[1;33mPICTURE\x1b[0m shown\r\n";
+
+// The art under a name in the run's directory.
+std::function<void(const std::string&)> with_art(const std::string& name, mode_t mode = 0644) {
+  return [name, mode](const std::string& dir) {
+    write_file(dir + "/" + name, art);
+    ::chmod((dir + "/" + name).c_str(), mode);
+  };
+}
+
+bool screen_has(HostileRun& run, const std::string& text) { return run.tmux().wait_for(text, 5s); }
+
+TEST(Faults, AReadErrorAfterTheOpenIsARuntimeError5) {
+  GLIMVORA_REQUIRE_TMUX();
+  // Reading /proc/self/mem from offset 0 fails with EIO after a good open.
+  // Under another name (a link) delete mode must leave the name alone.
+  struct {
+    std::vector<std::string> arguments;
+  } cases[] = {{{"/proc/self/mem"}}, {{"/T", "mem.ans"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments.back());
+    HostileRun run({.arguments = c.arguments, .prepare = [](const std::string& dir) {
+                      ::symlink("/proc/self/mem", (dir + "/mem.ans").c_str());
+                    }});
+    ASSERT_EQ(run.wait_exit(), 5) << run.errors();
+    EXPECT_EQ(run.errors().rfind("Runtime error 5", 0), 0u) << run.errors();
+    EXPECT_TRUE(exists(run.dir() + "/mem.ans"));
+    EXPECT_EQ(run.tmux().rows()[0], "") << "nothing of the file was shown";
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(Faults, AFileThatCannotBeShownGivesTheOpenFailureScreen) {
+  GLIMVORA_REQUIRE_TMUX();
+  if (const std::string why = unprivileged_unavailable(); !why.empty()) GTEST_SKIP() << why;
+  struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* left;
+  } cases[] = {
+      {"unreadable", {"locked.ans"}, "locked.ans"},
+      {"unreadable, delete mode", {"/T", "locked.ans"}, "locked.ans"},
+      {"a directory, delete mode", {"/T", "folder"}, "folder"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostileRun run({.arguments = c.arguments, .unprivileged = true, .prepare = [](const std::string& dir) {
+                      with_art("locked.ans", 0600)(dir);
+                      ::mkdir((dir + "/folder").c_str(), 0777);
+                    }});
+    ASSERT_EQ(run.wait_exit(), 1) << run.errors();
+    EXPECT_TRUE(screen_has(run, "problem trying to open " + c.arguments.back() + ".")) << run.tmux().capture();
+    EXPECT_TRUE(exists(run.dir() + "/" + c.left));
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(Faults, AFifoWithoutAWriterWaitsUntilCtrlC) {
+  GLIMVORA_REQUIRE_TMUX();
+  for (const auto& arguments : {std::vector<std::string>{"pipe.ans"}, std::vector<std::string>{"/T", "pipe.ans"}}) {
+    SCOPED_TRACE(arguments.size());
+    HostileRun run({.arguments = arguments, .prepare = [](const std::string& dir) {
+                      ::mkfifo((dir + "/pipe.ans").c_str(), 0644);
+                    }});
+    run.pid();
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(run.running()) << "it did not wait for a writer";
+    run.tmux().send_keys({"C-c"});
+    ASSERT_EQ(run.wait_exit(), 128 + SIGINT);
+    EXPECT_TRUE(exists(run.dir() + "/pipe.ans"));
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(Faults, AnEndlessDeviceIsShownInConstantMemoryUntilCtrlC) {
+  GLIMVORA_REQUIRE_TMUX();
+  // /dev/zero is only ever read; delete mode runs on a node of the same
+  // device made in the run's own directory, never on the real one.
+  const bool root = ::geteuid() == 0;
+  std::vector<std::vector<std::string>> runs = {{"/dev/zero"}};
+  if (root) runs.push_back({"/T", "zero"});
+  else std::cout << "[ SKIPPED  ] delete mode on a device node: mknod needs root\n";
+  for (const auto& arguments : runs) {
+    SCOPED_TRACE(arguments.back());
+    HostileRun run({.arguments = arguments, .prepare = [](const std::string& dir) {
+                      ::mknod((dir + "/zero").c_str(), S_IFCHR | 0644, ::makedev(1, 5));
+                    }});
+    run.pid();
+    std::this_thread::sleep_for(1s);
+    const long early = run.resident_kb();
+    std::this_thread::sleep_for(2s);
+    const long late = run.resident_kb();
+    ASSERT_TRUE(run.running()) << "the display of an endless input ended";
+    EXPECT_EQ(run.state() == 'R' || run.state() == 'S', true);
+    EXPECT_GT(early, 0);
+    EXPECT_LT(late - early, 512) << "resident size grew from " << early << " kB to " << late << " kB";
+    run.tmux().send_keys({"C-c"});
+    ASSERT_EQ(run.wait_exit(), 128 + SIGINT);
+    if (arguments.size() == 2) {
+      EXPECT_TRUE(exists(run.dir() + "/zero"));
+    }
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(Faults, AFileTruncatedOrRemovedWhileShown) {
+  GLIMVORA_REQUIRE_TMUX();
+  // While it is read (a long file cut to nothing at once) and during the
+  // wait: the view ends normally; delete mode removes only the file shown.
+  struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    bool during_wait;
+    bool remove;  // else truncate
+    int status;
+    const char* errors;
+  } cases[] = {
+      {"truncated while read", {"long.ans"}, false, false, 0, ""},
+      {"removed while read", {"long.ans"}, false, true, 0, ""},
+      {"truncated during the wait, view", {"ART.ANS"}, true, false, 0, ""},
+      {"removed during the wait, view", {"ART.ANS"}, true, true, 0, ""},
+      {"truncated during the wait, delete", {"/T", "ART.ANS"}, true, false, 0, ""},
+      {"removed during the wait, delete", {"/T", "ART.ANS"}, true, true, 1, "glimvora: "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    HostileRun run({.arguments = c.arguments, .prepare = [](const std::string& dir) {
+                      with_art("ART.ANS")(dir);
+                      std::string lines;
+                      for (int i = 0; i < 200000; ++i) lines += "\x1b[3" + std::to_string(i % 8) + "mrow " + std::to_string(i) + "\r\n";
+                      write_file(dir + "/long.ans", lines);
+                    }});
+    const std::string path = run.dir() + "/" + c.arguments.back();
+    if (c.during_wait) ASSERT_TRUE(screen_has(run, "PICTURE shown")) << run.tmux().capture();
+    else ASSERT_TRUE(screen_has(run, "row ")) << run.tmux().capture();
+    if (c.remove) ::unlink(path.c_str());
+    else ::truncate(path.c_str(), 0);
+    // Other files are never touched.
+    write_file(run.dir() + "/other.ans", art);
+    std::this_thread::sleep_for(300ms);
+    run.tmux().send_keys({"Enter"});
+    ASSERT_EQ(run.wait_exit(), c.status) << run.errors();
+    EXPECT_EQ(run.errors().rfind(c.errors, 0), 0u) << run.errors();
+    if (c.arguments.size() == 2) {
+      EXPECT_FALSE(exists(path));
+    }
+    EXPECT_TRUE(exists(run.dir() + "/other.ans"));
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(Faults, ADeletionThatFailsIsReportedWithStatus1) {
+  GLIMVORA_REQUIRE_TMUX();
+  if (const std::string why = unprivileged_unavailable(); !why.empty()) GTEST_SKIP() << why;
+  // The file's folder is not writable by the user who runs the program.
+  HostileRun run({.arguments = {"/T", "kept/ART.ANS"}, .unprivileged = true, .prepare = [](const std::string& dir) {
+                    ::mkdir((dir + "/kept").c_str(), 0755);
+                    with_art("kept/ART.ANS")(dir);
+                  }});
+  ASSERT_TRUE(screen_has(run, "PICTURE shown")) << run.tmux().capture();
+  run.tmux().send_keys({"Enter"});
+  ASSERT_EQ(run.wait_exit(), 1);
+  EXPECT_EQ(run.errors(), "glimvora: cannot delete kept/ART.ANS: Permission denied\n");
+  EXPECT_TRUE(exists(run.dir() + "/kept/ART.ANS"));
+  expect_terminal_restored(run);
+}
+
+TEST(Faults, DeleteModeRemovesOnlyTheRegularFileThatWasShown) {
+  GLIMVORA_REQUIRE_TMUX();
+  struct {
+    const char* what;
+    const char* name;
+    bool needs_root;
+    bool replace;  // another file put in its place during the wait
+  } cases[] = {
+      {"a character device made here", "device", true, false},
+      {"a FIFO", "pipe.ans", false, false},
+      {"replaced during the wait", "ART.ANS", false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_root && ::geteuid() != 0) {
+      std::cout << "[ SKIPPED  ] " << c.what << ": mknod needs root\n";
+      continue;
+    }
+    HostileRun run({.arguments = {"/T", c.name},
+                    .prepare =
+                        [](const std::string& dir) {
+                          with_art("ART.ANS")(dir);
+                          with_art("other.ans")(dir);
+                          // A node of the null device: it reads as empty.
+                          ::mknod((dir + "/device").c_str(), S_IFCHR | 0644, ::makedev(1, 3));
+                          ::mkfifo((dir + "/pipe.ans").c_str(), 0644);
+                        },
+                    .before = "printf 'FIFO shown\\r\\n' > pipe.ans &"});
+    run.pid();
+    if (c.replace) {
+      ASSERT_TRUE(screen_has(run, "PICTURE shown"));
+      ASSERT_EQ(::rename((run.dir() + "/other.ans").c_str(), (run.dir() + "/ART.ANS").c_str()), 0);
+    }
+    std::this_thread::sleep_for(500ms);
+    run.tmux().send_keys({"Enter"});
+    ASSERT_EQ(run.wait_exit(), 1);
+    EXPECT_EQ(run.errors().rfind(std::string("glimvora: ") + c.name + " not deleted", 0), 0u) << run.errors();
+    EXPECT_TRUE(exists(run.dir() + "/" + c.name));
+    expect_terminal_restored(run);
+  }
+}
+
+TEST(HostileNames, AreOpenedAndDeletedWhole) {
+  GLIMVORA_REQUIRE_TMUX();
+  // A name of 4,000 bytes: nested folders of 199-byte names.
+  std::string long_name;
+  for (int i = 0; i < 19; ++i) long_name += std::string(199, static_cast<char>('a' + i)) + "/";
+  long_name += std::string(4000 - long_name.size() - 4, 'z') + ".ans";
+  const std::string names[] = {"art\xff\xfe.ans", "-x.ans", "--help", "my \"art\" 'x'.ans", " lead and trail ", long_name};
+  for (const auto& name : names) {
+    for (bool remove : {false, true}) {
+      SCOPED_TRACE(::testing::Message() << name.size() << "-byte name " << name.substr(0, 20) << (remove ? ", delete mode" : ""));
+      std::vector<std::string> arguments = {name};
+      if (remove) arguments.insert(arguments.begin(), "/T");
+      HostileRun run({.arguments = arguments, .prepare = [name](const std::string& dir) {
+                        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+                          ::mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
+                        ASSERT_EQ(::chdir(dir.c_str()), 0);
+                        write_file(name, art);
+                        ASSERT_TRUE(exists(name));
+                        write_file(dir + "/other.ans", art);
+                      }});
+      ASSERT_TRUE(screen_has(run, "PICTURE shown")) << run.tmux().capture() << run.errors();
+      run.tmux().send_keys({"Enter"});
+      ASSERT_EQ(run.wait_exit(), 0) << run.errors();
+      ASSERT_EQ(::chdir(run.dir().c_str()), 0);
+      EXPECT_EQ(exists(name), !remove);
+      EXPECT_TRUE(exists(run.dir() + "/other.ans"));
+      EXPECT_EQ(run.errors(), "");
+      expect_terminal_restored(run);
+    }
+  }
+  ASSERT_EQ(::chdir("/"), 0);
+}
+
+}  // namespace
+}  // namespace glimvora::hostile

@@ -1,0 +1,183 @@
+#pragma once
+// The program run in a tmux pane as a hostile case needs it: its process id
+// known, its exit status, standard error and the terminal settings before and
+// after kept in the session's directory, optionally as an unprivileged user.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/tmux.hpp"
+
+namespace glimvora::hostile {
+
+using testing::shell_quote;
+using testing::Tmux;
+using namespace std::chrono_literals;
+
+#define GLIMVORA_REQUIRE_TMUX()                                                  \
+  do {                                                                           \
+    if (const std::string why = ::glimvora::testing::Tmux::unavailable_reason(); \
+        !why.empty())                                                            \
+      GTEST_SKIP() << why;                                                       \
+  } while (0)
+
+inline std::string program() { return GLIMVORA_BINARY_DIR "/glimvora"; }
+
+// The uid and gid that unprivileged runs take.
+constexpr int nobody = 65534;
+
+// Empty when this machine can run the program as an unprivileged user.
+inline std::string unprivileged_unavailable() {
+  if (::geteuid() != 0) return "not root, so setpriv cannot switch to an unprivileged user";
+  const auto r = testing::run_process({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
+                                       "test", "-x", program()});
+  if (r.status != 0) return "the program is not executable by uid 65534 (" + program() + ")";
+  return "";
+}
+
+inline bool exists(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0;
+}
+inline std::string read_file(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void write_file(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+struct RunOptions {
+  std::vector<std::string> arguments{};
+  bool unprivileged = false;
+  std::string input{};  // a file for standard input (sh redirection target), or empty
+  // Standard output a pipe whose reader has already gone.
+  bool output_closed_pipe = false;
+  int height = 25;
+  // Files put in place in the session's directory, which is also the
+  // working directory of the run.
+  std::function<void(const std::string& dir)> prepare{};
+  // sh commands run in the pane before the program (a writer for a FIFO).
+  std::string before{};
+};
+
+class HostileRun {
+ public:
+  explicit HostileRun(const RunOptions& o) : tmux_(options(o)) {}
+
+  const std::string& dir() const { return tmux_.dir(); }
+  Tmux& tmux() { return tmux_; }
+
+  // The program's process id, once it has started.
+  pid_t pid() {
+    pid_t pid = 0;
+    Tmux::wait_until([&] { return (std::ifstream(dir() + "/pid") >> pid) && pid > 0; }, 10s);
+    return pid;
+  }
+  // Its exit status (128 + N after signal N); nothing if it has not ended.
+  std::optional<int> wait_exit(std::chrono::milliseconds timeout = 15s) {
+    std::optional<int> code;
+    Tmux::wait_until(
+        [&] {
+          int value = 0;
+          if (!exists(dir() + "/done") || !(std::ifstream(dir() + "/code") >> value)) return false;
+          code = value;
+          return true;
+        },
+        timeout);
+    return code;
+  }
+  bool running() { return !exists(dir() + "/done"); }
+  std::string errors() const { return read_file(dir() + "/stderr"); }
+  std::string stty_before() const { return read_file(dir() + "/stty.before"); }
+  std::string stty_after() const { return read_file(dir() + "/stty.after"); }
+  void signal(int sig) { ::kill(pid(), sig); }
+
+  // The pane's terminal, as the program sees it now (stty -g).
+  std::string tty() { return trim(tmux_.tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}).output); }
+  std::string stty_now(bool all = false) {
+    return trim(testing::run_process({"stty", "-F", tty(), all ? "-a" : "-g"}).output);
+  }
+  // Output written to the pane as if by another program (to wipe it).
+  void write_to_terminal(const std::string& bytes) {
+    const int fd = ::open(tty().c_str(), O_WRONLY | O_NOCTTY);
+    if (fd < 0) return;
+    [[maybe_unused]] const auto n = ::write(fd, bytes.data(), bytes.size());
+    ::close(fd);
+  }
+  // The process state letter from /proc (R, S, T...), or 0 when it is gone.
+  char state() {
+    std::ifstream in("/proc/" + std::to_string(pid()) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), {});
+    const auto close = stat.rfind(')');
+    return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+  }
+  // Resident size in kB from /proc, or -1.
+  long resident_kb() {
+    std::ifstream in("/proc/" + std::to_string(pid()) + "/status");
+    for (std::string line; std::getline(in, line);)
+      if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return -1;
+  }
+
+ private:
+  static std::string trim(std::string s) {
+    while (!s.empty() && (s.back() == '\n' || s.back() == ' ')) s.pop_back();
+    return s;
+  }
+
+  static Tmux::Options options(const RunOptions& o) {
+    Tmux::Options t;
+    t.width = 80;
+    t.height = o.height;
+    t.prepare = [o](const std::string& dir) {
+      // Unprivileged runs must reach the files the case puts here.
+      if (o.unprivileged) ::chmod(dir.c_str(), 0755);
+      if (o.prepare) o.prepare(dir);
+    };
+    // The pane's shell outlives the signals the cases send, and keeps the
+    // status, standard error and settings in its directory ($PWD).
+    std::string run = "sh -c 'echo $$ > \"$0\"/pid; exec \"$@\"' \"$PWD\"";
+    if (o.unprivileged) run += " setpriv --reuid=65534 --regid=65534 --clear-groups";
+    for (const std::string& word : [&] {
+           std::vector<std::string> words = {program()};
+           words.insert(words.end(), o.arguments.begin(), o.arguments.end());
+           return words;
+         }()) {
+      run.push_back(' ');
+      run.append(shell_quote(word));
+    }
+    run += " 2> \"$PWD/stderr\"";
+    if (!o.input.empty()) run.append(" < ").append(shell_quote(o.input));
+    run += "; echo $? > \"$PWD/code\"";
+    if (o.output_closed_pipe) run = std::string("{ sleep 0.5; ").append(run).append("; } | true");
+    t.command = "trap 'true' INT TERM HUP\n"
+                "stty -g > \"$PWD/stty.before\"\n" +
+                o.before + "\n" + run + "\n" +
+                "stty -g > \"$PWD/stty.after\" 2>/dev/null\n"
+                ": > \"$PWD/done\"";
+    return t;
+  }
+
+  Tmux tmux_;
+};
+
+// Expects the settings after the run to be the settings before it.
+inline void expect_terminal_restored(HostileRun& run) {
+  const std::string before = run.stty_before();
+  ASSERT_FALSE(before.empty()) << "no settings were kept before the run";
+  EXPECT_EQ(run.stty_after(), before) << "terminal settings changed by the run";
+}
+
+}  // namespace glimvora::hostile
