@@ -252,7 +252,8 @@ class Tmux {
 
     // The pane's command: the test's command with the pane's own TERM and
     // COLORTERM replaced, its exit status kept in a file, then a pause that
-    // keeps the pane and its content alive until the server is killed.
+    // keeps the pane and its content alive until the server is killed (or,
+    // should the test die first, for ten minutes: then the server ends).
     if (options_.prepare) options_.prepare(dir_);
 
     std::ofstream script(dir_ + "/pane.sh");
@@ -270,7 +271,7 @@ class Tmux {
            << "echo $? > " << shell_quote(dir_ + "/status.part") << "\n"
            << "mv " << shell_quote(dir_ + "/status.part") << " " << shell_quote(dir_ + "/status")
            << "\n"
-           << "exec sleep 100000\n";
+           << "exec sleep 600\n";
     script.close();
 
     const ProcessResult r = tmux({"start-server",
