@@ -250,12 +250,12 @@ class Tmux {
     dir_ = pattern;
     if (options_.directory.empty()) options_.directory = dir_;
 
+    if (options_.prepare) options_.prepare(dir_);
+
     // The pane's command: the test's command with the pane's own TERM and
     // COLORTERM replaced, its exit status kept in a file, then a pause that
     // keeps the pane and its content alive until the server is killed (or,
     // should the test die first, for ten minutes: then the server ends).
-    if (options_.prepare) options_.prepare(dir_);
-
     std::ofstream script(dir_ + "/pane.sh");
     // Ctrl-C ends the program in the pane, not the script that records its
     // status (a trap is reset for the programs the script starts).
