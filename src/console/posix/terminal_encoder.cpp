@@ -30,7 +30,6 @@ constexpr int min_erase_run = 8;
 TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width,
                                  int model_height, TerminalGeometry geometry, OutputSink& sink)
     : glyphs_(glyphs),
-      sgr_(sgr_table_for(mode)),
       model_width_(model_width),
       model_height_(model_height),
       geometry_(geometry),
@@ -38,11 +37,23 @@ TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int 
       can_erase_(geometry.width <= model_width),
       sink_(sink),
       shadow_(static_cast<std::size_t>(model_width) * model_height, unknown),
-      force_row_(static_cast<std::size_t>(model_height), false),
+      row_unknown_(static_cast<std::size_t>(model_height), 1),
+      force_row_(static_cast<std::size_t>(model_height), 0),
       // One row at its longest (a colour change per cell) fits beyond the
       // threshold, with room for the cursor moves around it.
       capacity_(write_threshold + static_cast<std::size_t>(model_width) * 64 + 256) {
   buffer_ = std::make_unique<char[]>(capacity_);
+  const SgrTable table = sgr_table_for(mode);
+  for (int i = 0; i < 16; ++i) foreground_[i] = piece_of(table.foreground[i].text, table.foreground[i].length);
+  for (int i = 0; i < 8; ++i) background_[i] = piece_of(table.background[i].text, table.background[i].length);
+}
+
+TerminalEncoder::Piece TerminalEncoder::piece_of(const char* text, std::size_t length) {
+  Piece p;
+  p.text[0] = ';';
+  std::memcpy(p.text + 1, text, length);
+  p.length = static_cast<std::uint8_t>(length + 1);
+  return p;
 }
 
 void TerminalEncoder::put(const char* text, std::size_t length) {
@@ -79,30 +90,34 @@ void TerminalEncoder::move_to(int row, int column) {
 }
 
 void TerminalEncoder::set_colour(Attribute a) {
+  // Each group goes with a leading ";"; the first of them becomes the "[".
   char* out = buffer_.get() + size_;
   *out++ = '\x1b';
-  *out++ = '[';
-  const SgrPiece& fg = sgr_.foreground[foreground_of(a)];
-  const SgrPiece& bg = sgr_.background[background_of(a)];
-  bool first = true;
-  auto add = [&](const char* text, std::size_t length) {
-    if (!first) *out++ = ';';
-    first = false;
-    std::memcpy(out, text, length);
-    out += length;
+  char* const open = out;
+  auto add = [&out](const Piece& p) {
+    std::memcpy(out, p.text, sizeof p.text);
+    out += p.length;
   };
   if (colour_ < 0) {
     // What the terminal draws in is not known: start from its reset.
-    add("0", 1);
-    add(fg.text, fg.length);
-    add(bg.text, bg.length);
-    if (blinks(a)) add("5", 1);
+    std::memcpy(out, ";0", 2);
+    out += 2;
+    add(foreground_[foreground_of(a)]);
+    add(background_[background_of(a)]);
+    if (blinks(a)) {
+      std::memcpy(out, ";5", 2);
+      out += 2;
+    }
   } else {
     const auto old = static_cast<Attribute>(colour_);
-    if (foreground_of(old) != foreground_of(a)) add(fg.text, fg.length);
-    if (background_of(old) != background_of(a)) add(bg.text, bg.length);
-    if (blinks(old) != blinks(a)) blinks(a) ? add("5", 1) : add("25", 2);
+    if (foreground_of(old) != foreground_of(a)) add(foreground_[foreground_of(a)]);
+    if (background_of(old) != background_of(a)) add(background_[background_of(a)]);
+    if (blinks(old) != blinks(a)) {
+      std::memcpy(out, blinks(a) ? ";5" : ";25", 3);
+      out += blinks(a) ? 2 : 3;
+    }
   }
+  *open = '[';
   *out++ = 'm';
   size_ = static_cast<std::size_t>(out - buffer_.get());
   colour_ = a;
@@ -122,7 +137,17 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
   bool erase = false;
   if (can_erase_ && last == columns_ && cells[last - 1].glyph == ' ') {
     const Cell tail = cells[last - 1];
+    // Four cells at a time while they are all the tail.
+    std::uint16_t tail_bits;
+    std::memcpy(&tail_bits, &tail, sizeof tail_bits);
+    const std::uint64_t four_tails = tail_bits * 0x0001000100010001ULL;
     int from = last - 1;
+    while (from - 4 >= first) {
+      std::uint64_t four;
+      std::memcpy(&four, cells + from - 4, sizeof four);
+      if (four != four_tails) break;
+      from -= 4;
+    }
     while (from > first && cells[from - 1] == tail) --from;
     if (last - from >= min_erase_run) {
       stop = from;
@@ -134,20 +159,53 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
   // Every row's output starts with an explicit place; within the row the
   // cursor moves only past cells the terminal already shows.
   int next = -1;  // where this row's output left the cursor; -1: not placed yet
+  // The loops keep the output place and the colour in locals: stores
+  // through the buffer would otherwise make the compiler reload them.
   const Glyph* glyphs = glyphs_.data();
-  char* const out = buffer_.get();
+  char* const base = buffer_.get();
+  char* out = base + size_;
+  int colour = colour_;
+  std::uint8_t& unknown_row = row_unknown_[static_cast<std::size_t>(ring_row(model_row))];
+  if (unknown_row && first < stop) {
+    // Nothing of the row is shown yet (a row scrolled in): every cell is
+    // painted, in one run, without looking at the shadow.
+    move_to(row, first);
+    out = base + size_;
+    for (int c = first; c < stop; ++c) {
+      const Cell cell = cells[c];
+      if (cell.attr != colour) {
+        size_ = static_cast<std::size_t>(out - base);
+        set_colour(cell.attr);
+        out = base + size_;
+        colour = colour_;
+      }
+      const Glyph& g = glyphs[cell.glyph];
+      std::memcpy(out, g.bytes, 8);
+      out += g.length;
+    }
+    for (int c = first; c < stop; ++c) shadow[c] = word_of(cells[c]);
+    next = stop;
+    first = stop;  // nothing left for the loop below
+  }
+  unknown_row = 0;
   for (int c = first; c < stop; ++c) {
     const Cell cell = cells[c];
     const std::uint32_t w = word_of(cell);
     if (w == shadow[c]) continue;
-    if (c != next) move_to(row, c);
-    if (cell.attr != colour_) set_colour(cell.attr);
+    if (c != next || cell.attr != colour) {
+      size_ = static_cast<std::size_t>(out - base);
+      if (c != next) move_to(row, c);
+      if (cell.attr != colour) set_colour(cell.attr);
+      out = base + size_;
+      colour = colour_;
+    }
     const Glyph& g = glyphs[cell.glyph];
-    std::memcpy(out + size_, g.bytes, 8);
-    size_ += g.length;
+    std::memcpy(out, g.bytes, 8);
+    out += g.length;
     shadow[c] = w;
     next = c + 1;
   }
+  size_ = static_cast<std::size_t>(out - base);
   if (erase) {
     const Cell tail = cells[stop];
     if (stop != next) move_to(row, stop);
@@ -170,16 +228,21 @@ void TerminalEncoder::encode_changes(Console& console) {
     put("\x1b[0m\x1b[J", 7);
     colour_ = -1;
   }
-  if (!console.any_dirty() && !repaint_all_) return;
-  for (int r = 0; r < model_height_; ++r) {
-    Span span = console.dirty_span(r);
-    if (repaint_all_ || force_row_[r]) {
-      span = {0, static_cast<std::uint8_t>(model_width_)};
-      force_row_[r] = false;
+  if (repaint_all_ || any_forced_) {
+    for (int r = 0; r < model_height_; ++r) {
+      Span span = console.dirty_span(r);
+      if (repaint_all_ || force_row_[r]) span = {0, static_cast<std::uint8_t>(model_width_)};
+      if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
     }
-    if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
+    std::fill(force_row_.begin(), force_row_.end(), 0);
+    repaint_all_ = any_forced_ = false;
+  } else {
+    if (!console.any_dirty()) return;
+    for (int r = 0; r < model_height_; ++r) {
+      const Span span = console.dirty_span(r);
+      if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
+    }
   }
-  repaint_all_ = false;
   console.mark_clean();
 }
 
@@ -193,7 +256,8 @@ void TerminalEncoder::scroll(Console& console) {
   if (!whole_screen) {
     // Only part of the screen moves: the terminal's rows stay, and the
     // window's rows are compared whole against the shadow at the next encode.
-    for (int r = top_left.row; r <= bottom_right.row && r < model_height_; ++r) force_row_[r] = true;
+    for (int r = top_left.row; r <= bottom_right.row && r < model_height_; ++r) force_row_[r] = 1;
+    any_forced_ = true;
     return;
   }
   make_room();
@@ -217,6 +281,7 @@ void TerminalEncoder::scroll(Console& console) {
   shadow_origin_ = shadow_origin_ + 1 == model_height_ ? 0 : shadow_origin_ + 1;
   std::uint32_t* bottom = shadow_row(model_height_ - 1);
   std::fill(bottom, bottom + model_width_, unknown);
+  row_unknown_[static_cast<std::size_t>(ring_row(model_height_ - 1))] = 1;
 }
 
 void TerminalEncoder::terminal_cursor(const Console& console, int& row, int& column) const {
@@ -243,6 +308,7 @@ void TerminalEncoder::repaint_on_bottom(int width, int height) {
   columns_ = std::min(model_width_, geometry_.width);
   can_erase_ = geometry_.width <= model_width_;
   std::fill(shadow_.begin(), shadow_.end(), unknown);
+  std::fill(row_unknown_.begin(), row_unknown_.end(), 1);
   repaint_all_ = true;
   clear_band_ = true;
   cursor_row_ = cursor_column_ = -1;

@@ -66,10 +66,12 @@ class TerminalEncoder {
  private:
   static constexpr std::uint32_t unknown = 0xFFFFFFFFu;
 
+  int ring_row(int model_row) const {
+    const int r = shadow_origin_ + model_row;
+    return r >= model_height_ ? r - model_height_ : r;
+  }
   std::uint32_t* shadow_row(int model_row) {
-    int r = shadow_origin_ + model_row;
-    if (r >= model_height_) r -= model_height_;
-    return &shadow_[static_cast<std::size_t>(r) * model_width_];
+    return &shadow_[static_cast<std::size_t>(ring_row(model_row)) * model_width_];
   }
   void encode_row(const Cell* cells, int model_row, int first, int last);
   void move_to(int row, int column);
@@ -77,8 +79,16 @@ class TerminalEncoder {
   void put(const char* text, std::size_t length);
   void make_room();
 
+  // An SGR parameter group with its leading ";", padded for fixed copies.
+  struct Piece {
+    char text[32] = {};
+    std::uint8_t length = 0;
+  };
+  static Piece piece_of(const char* text, std::size_t length);
+
   GlyphTable glyphs_;
-  SgrTable sgr_;
+  Piece foreground_[16];
+  Piece background_[8];
   int model_width_;
   int model_height_;
   TerminalGeometry geometry_;
@@ -88,7 +98,10 @@ class TerminalEncoder {
 
   std::vector<std::uint32_t> shadow_;  // per model cell: glyph | attr << 8, or unknown
   int shadow_origin_ = 0;              // ring: a scroll moves it instead of the rows
-  std::vector<bool> force_row_;        // rows to compare whole against the shadow
+  // Per shadow row (ring order): nothing of it is known, so every cell is painted.
+  std::vector<std::uint8_t> row_unknown_;
+  std::vector<std::uint8_t> force_row_;  // rows to compare whole against the shadow
+  bool any_forced_ = false;
   bool repaint_all_ = false;
   bool clear_band_ = false;
 
