@@ -28,7 +28,7 @@ Console::Console(const StartState& start, Display& display, KeySource& keys)
 
 void Console::mark_clean() {
   if (!any_dirty_) return;
-  dirty_.fill(Span{});
+  std::fill(dirty_.begin(), dirty_.begin() + height_, Span{});  // only rows in use
   any_dirty_ = false;
 }
 
