@@ -1,15 +1,16 @@
 // One input through the interpreter and model, on the null display or the
-// terminal display encoding into memory, nothing else in the process: for
-// counting instructions per byte under valgrind --tool=callgrind.
+// terminal display encoding into memory, or through iconv(3) for comparison,
+// nothing else in the process: for counting instructions per byte under
+// valgrind --tool=callgrind (bench/instructions.sh).
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <memory>
 
 #include "console/display.hpp"
 #include "feed.hpp"
+#include "peers/iconv_peer.hpp"
 #ifdef GLIMVORA_BENCH_TERMINAL
 #include "console/posix/terminal_display.hpp"
 #endif
@@ -45,14 +46,22 @@ std::unique_ptr<console::Display> display_for(const char* mode) {
 
 int main(int argc, char** argv) {
   if (argc < 2 || argc > 4) {
-    std::fprintf(stderr, "usage: %s FILE [null|16|256|24 [TIMES]]\n", argv[0]);
+    std::fprintf(stderr, "usage: %s FILE [null|16|256|24|iconv [TIMES]]\n", argv[0]);
     return 2;
   }
-  std::ifstream in(argv[1], std::ios::binary);
-  const Bytes bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  std::ifstream in(argv[1], std::ios::binary | std::ios::ate);
+  Bytes bytes(static_cast<std::size_t>(in.tellg()));
+  in.seekg(0);
+  in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   const char* mode = argc >= 3 ? argv[2] : "null";
   const int times = argc == 4 ? std::atoi(argv[3]) : 1;
   unsigned sum = 0;
+  if (std::strcmp(mode, "iconv") == 0) {
+    Cp437ToUtf8 converter;
+    std::vector<char> out;
+    for (int i = 0; i < times; ++i) sum += static_cast<unsigned>(converter.convert(bytes.data(), bytes.size(), out));
+    return sum == 0 && !bytes.empty() ? 1 : 0;
+  }
   for (int i = 0; i < times; ++i) {
     std::unique_ptr<console::Display> display = display_for(mode);
     if (!display) {
