@@ -64,6 +64,10 @@ struct RunOptions {
   std::string input{};  // a file for standard input (sh redirection target), or empty
   // Standard output a pipe whose reader has already gone.
   bool output_closed_pipe = false;
+  // The pane's shell runs the program as a job of its own, as an interactive
+  // shell does, so Ctrl-Z stops it; a stopped job is brought back with `fg`
+  // once the test calls resume().
+  bool job_control = false;
   int height = 25;
   // Files put in place in the session's directory, which is also the
   // working directory of the run.
@@ -103,6 +107,8 @@ class HostileRun {
   std::string stty_before() const { return read_file(dir() + "/stty.before"); }
   std::string stty_after() const { return read_file(dir() + "/stty.after"); }
   void signal(int sig) { ::kill(pid(), sig); }
+  // With job_control: the shell brings the stopped program back (`fg`, SIGCONT).
+  void resume() { write_file(dir() + "/resume", ""); }
 
   // The pane's terminal, as the program sees it now (stty -g).
   std::string tty() { return trim(tmux_.tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}).output); }
@@ -122,6 +128,22 @@ class HostileRun {
     std::string stat((std::istreambuf_iterator<char>(in)), {});
     const auto close = stat.rfind(')');
     return close == std::string::npos || close + 2 >= stat.size() ? 0 : stat[close + 2];
+  }
+  // How far the program has read the named file, or -1 if it has no such
+  // file open.
+  long long read_offset(const std::string& path) {
+    const std::string proc = "/proc/" + std::to_string(pid());
+    for (int fd = 0; fd < 64; ++fd) {
+      char target[4096];
+      const ssize_t n = ::readlink((proc + "/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+      if (n <= 0 || std::string(target, static_cast<std::size_t>(n)) != path) continue;
+      std::ifstream info(proc + "/fdinfo/" + std::to_string(fd));
+      std::string key;
+      long long pos = -1;
+      info >> key >> pos;
+      return pos;
+    }
+    return -1;
   }
   // Resident size in kB from /proc, or -1.
   long resident_kb() {
@@ -148,7 +170,9 @@ class HostileRun {
     };
     // The pane's shell outlives the signals the cases send, and keeps the
     // status, standard error and settings in its directory ($PWD).
-    std::string run = "sh -c 'echo $$ > \"$0\"/pid; exec \"$@\"' \"$PWD\"";
+    // Standard error is redirected inside, so what the shell itself says of
+    // the way the program ended goes to the pane, not into the file.
+    std::string run = "sh -c 'echo $$ > \"$0\"/pid; exec \"$@\" 2> \"$0\"/stderr' \"$PWD\"";
     if (o.unprivileged) run += " setpriv --reuid=65534 --regid=65534 --clear-groups";
     for (const std::string& word : [&] {
            std::vector<std::string> words = {program()};
@@ -158,11 +182,20 @@ class HostileRun {
       run.push_back(' ');
       run.append(shell_quote(word));
     }
-    run += " 2> \"$PWD/stderr\"";
     if (!o.input.empty()) run.append(" < ").append(shell_quote(o.input));
-    run += "; echo $? > \"$PWD/code\"";
+    if (o.job_control) {
+      run += "\ns=$?\n"
+             "while [ $s -eq 148 ]; do\n"
+             "  until [ -e \"$PWD/resume\" ]; do sleep 0.05; done; rm -f \"$PWD/resume\"\n"
+             "  fg > /dev/null; s=$?\n"
+             "done\n"
+             "echo $s > \"$PWD/code\"";
+    } else {
+      run += "; echo $? > \"$PWD/code\"";
+    }
     if (o.output_closed_pipe) run = std::string("{ sleep 0.5; ").append(run).append("; } | true");
-    t.command = "trap 'true' INT TERM HUP\n"
+    t.command = std::string(o.job_control ? "set -m\n" : "") +
+                "trap 'true' INT TERM HUP\n"
                 "stty -g > \"$PWD/stty.before\"\n" +
                 o.before + "\n" + run + "\n" +
                 "stty -g > \"$PWD/stty.after\" 2>/dev/null\n"
