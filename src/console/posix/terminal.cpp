@@ -37,6 +37,7 @@ struct SignalShared {
   volatile std::sig_atomic_t restore_index = 0;
   int wake_write = -1;
   volatile std::sig_atomic_t repaint_due = 0;
+  bool stdout_is_terminal = false;
 };
 SignalShared shared;
 
@@ -57,7 +58,10 @@ void write_fully(int fd, const char* data, std::size_t size) {
 void give_terminal_back() {
   const int saved = errno;
   const int i = shared.restore_index;
-  write_fully(STDOUT_FILENO, shared.restore[i], static_cast<std::size_t>(shared.restore_length[i]));
+  // Only a terminal needs them, and a pipe nobody reads must not hold the
+  // program here.
+  if (shared.stdout_is_terminal)
+    write_fully(STDOUT_FILENO, shared.restore[i], static_cast<std::size_t>(shared.restore_length[i]));
   if (shared.tty_fd >= 0) tcsetattr(shared.tty_fd, TCSANOW, &shared.original);
   errno = saved;
 }
@@ -176,6 +180,7 @@ struct Terminal::Impl {
 
 Terminal::Impl::Impl() {
   stdout_is_terminal = isatty(STDOUT_FILENO) == 1;
+  shared.stdout_is_terminal = stdout_is_terminal;
   const GlyphTable glyphs = glyphs_for_charset(locale_codeset());
   const ColourMode mode = colour_mode_from_environment();
 
@@ -281,13 +286,10 @@ void Terminal::Impl::settle_cursor_report() {
 void Terminal::Impl::restore() {
   if (restored) return;
   restored = true;
+  // What is still buffered goes out; the console itself is not looked at,
+  // as it may be gone by now (the program flushes it before it ends).
   try {
-    if (Console* console = display->console()) {
-      display->update(*console, true);
-      note_cursor(*console);
-    } else {
-      display->encoder().drain();
-    }
+    display->encoder().drain();
   } catch (const OutputLost&) {
   }
   settle_cursor_report();
