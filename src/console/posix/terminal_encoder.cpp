@@ -159,53 +159,56 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
   // Every row's output starts with an explicit place; within the row the
   // cursor moves only past cells the terminal already shows.
   int next = -1;  // where this row's output left the cursor; -1: not placed yet
-  // The loops keep the output place and the colour in locals: stores
-  // through the buffer would otherwise make the compiler reload them.
+  // Cells go out in runs of one colour. The loops keep the output place in
+  // a local: stores through the buffer would otherwise make the compiler
+  // reload it from the object.
   const Glyph* glyphs = glyphs_.data();
   char* const base = buffer_.get();
   char* out = base + size_;
-  int colour = colour_;
+  auto sync_out = [&] { size_ = static_cast<std::size_t>(out - base); };
+  auto start_run = [&](int c, Attribute a) {
+    sync_out();
+    if (c != next) move_to(row, c);
+    if (a != colour_) set_colour(a);
+    out = base + size_;
+  };
   std::uint8_t& unknown_row = row_unknown_[static_cast<std::size_t>(ring_row(model_row))];
   if (unknown_row && first < stop) {
     // Nothing of the row is shown yet (a row scrolled in): every cell is
-    // painted, in one run, without looking at the shadow.
-    move_to(row, first);
-    out = base + size_;
-    for (int c = first; c < stop; ++c) {
-      const Cell cell = cells[c];
-      if (cell.attr != colour) {
-        size_ = static_cast<std::size_t>(out - base);
-        set_colour(cell.attr);
-        out = base + size_;
-        colour = colour_;
-      }
-      const Glyph& g = glyphs[cell.glyph];
-      std::memcpy(out, g.bytes, 8);
-      out += g.length;
+    // painted without looking at the shadow.
+    for (int c = first; c < stop;) {
+      const Attribute a = cells[c].attr;
+      start_run(c, a);
+      do {
+        const Glyph& g = glyphs[cells[c].glyph];
+        std::memcpy(out, g.bytes, 8);
+        out += g.length;
+        ++c;
+      } while (c < stop && cells[c].attr == a);
+      next = c;
     }
     for (int c = first; c < stop; ++c) shadow[c] = word_of(cells[c]);
-    next = stop;
     first = stop;  // nothing left for the loop below
   }
   unknown_row = 0;
-  for (int c = first; c < stop; ++c) {
-    const Cell cell = cells[c];
-    const std::uint32_t w = word_of(cell);
-    if (w == shadow[c]) continue;
-    if (c != next || cell.attr != colour) {
-      size_ = static_cast<std::size_t>(out - base);
-      if (c != next) move_to(row, c);
-      if (cell.attr != colour) set_colour(cell.attr);
-      out = base + size_;
-      colour = colour_;
+  for (int c = first; c < stop;) {
+    if (word_of(cells[c]) == shadow[c]) {
+      ++c;
+      continue;
     }
-    const Glyph& g = glyphs[cell.glyph];
-    std::memcpy(out, g.bytes, 8);
-    out += g.length;
-    shadow[c] = w;
-    next = c + 1;
+    const Attribute a = cells[c].attr;
+    start_run(c, a);
+    do {
+      const Cell cell = cells[c];
+      const Glyph& g = glyphs[cell.glyph];
+      std::memcpy(out, g.bytes, 8);
+      out += g.length;
+      shadow[c] = word_of(cell);
+      ++c;
+    } while (c < stop && cells[c].attr == a && word_of(cells[c]) != shadow[c]);
+    next = c;
   }
-  size_ = static_cast<std::size_t>(out - base);
+  sync_out();
   if (erase) {
     const Cell tail = cells[stop];
     if (stop != next) move_to(row, stop);
