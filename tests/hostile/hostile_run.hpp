@@ -199,6 +199,8 @@ class HostileRun {
                 "stty -g > \"$PWD/stty.before\"\n" +
                 o.before + "\n" + run + "\n" +
                 "stty -g > \"$PWD/stty.after\" 2>/dev/null\n"
+                // Written in whatever colours the program left the terminal in.
+                "printf '\\n[end]'\n"
                 ": > \"$PWD/done\"";
     return t;
   }
@@ -206,11 +208,27 @@ class HostileRun {
   Tmux tmux_;
 };
 
-// Expects the settings after the run to be the settings before it.
+// Expects the settings after the run to be the settings before it, and the
+// cursor visible.
 inline void expect_terminal_restored(HostileRun& run) {
   const std::string before = run.stty_before();
   ASSERT_FALSE(before.empty()) << "no settings were kept before the run";
   EXPECT_EQ(run.stty_after(), before) << "terminal settings changed by the run";
+  EXPECT_EQ(run.tmux().tmux({"display-message", "-p", "-t", "main", "#{cursor_flag}"}).output, "1\n")
+      << "the cursor was left hidden";
+  // The text written after the run comes in the terminal's own colours.
+  bool found = false;
+  for (const auto& row : run.tmux().capture_cells()) {
+    std::size_t at = 0;
+    while (at + 5 <= row.size() && !(row[at].text == "[" && row[at + 1].text == "e" && row[at + 4].text == "]")) ++at;
+    if (at + 5 > row.size()) continue;
+    found = true;
+    const auto& cell = row[at];
+    EXPECT_TRUE(cell.foreground == testing::PaneColour{} && cell.background == testing::PaneColour{} &&
+                !cell.blink && !cell.bold)
+        << "colours not reset: " << cell.foreground << " on " << cell.background;
+  }
+  EXPECT_TRUE(found) << "the text after the run is not on the screen";
 }
 
 }  // namespace glimvora::hostile
