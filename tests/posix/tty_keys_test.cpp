@@ -34,7 +34,8 @@ struct Pipe {
 
 TEST(TtyKeys, ASequenceArrivingInPiecesIsOneKey) {
   Pipe tty;
-  TtyKeys keys(tty.read_end, -1, nullptr);
+  // A pause long enough for any machine: the pieces come well within it.
+  TtyKeys keys(tty.read_end, -1, nullptr, 5000);
   std::thread typist([&] {
     tty.send("\x1b[");
     std::this_thread::sleep_for(std::chrono::milliseconds(5));

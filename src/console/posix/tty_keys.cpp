@@ -52,7 +52,7 @@ int TtyKeys::read_key() {
     if (decoder_.has_key()) return decoder_.take_key();
     if (ended_ || fd_ < 0) return no_keyboard;
     const bool waiting_on_sequence = decoder_.in_sequence();
-    if (!read_some(waiting_on_sequence ? escape_pause_ms : -1) && waiting_on_sequence)
+    if (!read_some(waiting_on_sequence ? pause_ms_ : -1) && waiting_on_sequence)
       decoder_.pause();
   }
 }

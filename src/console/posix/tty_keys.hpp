@@ -14,10 +14,11 @@ namespace glimvora::console::posix {
 // no_keyboard at once.
 class TtyKeys final : public KeySource {
  public:
+  // How long after an Esc the rest of a sequence may take to arrive.
   static constexpr int escape_pause_ms = 50;
 
-  TtyKeys(int tty_fd, int wake_fd, std::function<void()> on_wake)
-      : fd_(tty_fd), wake_fd_(wake_fd), on_wake_(std::move(on_wake)) {}
+  TtyKeys(int tty_fd, int wake_fd, std::function<void()> on_wake, int pause_ms = escape_pause_ms)
+      : fd_(tty_fd), wake_fd_(wake_fd), pause_ms_(pause_ms), on_wake_(std::move(on_wake)) {}
 
   int read_key() override;
 
@@ -34,6 +35,7 @@ class TtyKeys final : public KeySource {
 
   int fd_;
   int wake_fd_;
+  int pause_ms_;
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
   bool ended_ = false;
