@@ -199,7 +199,13 @@ Terminal::Impl::Impl() {
 
   prepare_restore_bytes(0, 0);
   int slot = 0;
-  for (int sig : fatal_signals) install(sig, on_fatal_signal, &old_actions[slot++]);
+  for (int sig : fatal_signals) {
+    // A signal the program was started to ignore (nohup, a background job)
+    // stays ignored.
+    sigaction(sig, nullptr, &old_actions[slot]);
+    if (old_actions[slot].sa_handler != SIG_IGN) install(sig, on_fatal_signal, nullptr);
+    ++slot;
+  }
   install(SIGTSTP, on_stop_signal, &old_actions[slot++]);
   install(SIGCONT, on_continue, &old_actions[slot++]);
   install(SIGWINCH, on_resize, &old_actions[slot++]);
