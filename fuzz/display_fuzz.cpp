@@ -12,7 +12,8 @@
 //   - every byte the terminal display writes passes the strict replay
 //     terminal (UTF-8 text and the display's own few sequences, nothing
 //     placed by autowrap, nothing off the terminal), and after each flush
-//     the replayed terminal shows the model's cells, colours and cursor.
+//     the replayed terminal shows the model's cells, colours and cursor, and
+//     keeps the rows that left the model above it or in its scrollback.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -101,6 +102,38 @@ Shown shown_colours(ColourMode mode) {
   return shown;
 }
 
+// A cell of the model as the replayed terminal must show it: glyph 0 (never
+// painted) only where the model still holds its first blank.
+GLIMVORA_CHECKER bool shows(const ReplayCell& s, console::Cell m, const Shown& shown) {
+  if (s.glyph == 0) return m == console::Cell{' ', 0x07};
+  return s.glyph == console::posix::cp437_code_point(m.glyph) && s.fg == shown.foreground[m.attr & 0x0F] &&
+         s.bg == shown.background[(m.attr >> 4) & 0x07] && s.blink == ((m.attr & 0x80) != 0);
+}
+
+// Rows that left the model stay on the terminal above the picture or in its
+// scrollback, exactly as they left and in the order they left. Checked for
+// the latest of them, where the terminal showed the model's top row.
+GLIMVORA_CHECKER void check_history(const std::vector<std::vector<console::Cell>>& left,
+                                    const console::posix::TerminalEncoder& encoder, const TerminalReplay& replay,
+                                    const Shown& shown) {
+  const console::posix::TerminalGeometry& g = encoder.geometry();
+  if (g.band_top < 0 || left.empty()) return;
+  const int columns = std::min(80, g.width);
+  const auto& scrollback = replay.scrollback();
+  const std::size_t above = static_cast<std::size_t>(g.band_top);
+  const std::size_t history = scrollback.size() + above;
+  const std::size_t count = std::min<std::size_t>({left.size(), history, 64});
+  for (std::size_t k = 1; k <= count; ++k) {
+    const std::vector<console::Cell>& row = left[left.size() - k];
+    const std::size_t h = history - k;
+    for (int col = 0; col < columns; ++col) {
+      const ReplayCell& s = h < scrollback.size() ? scrollback[h][static_cast<std::size_t>(col)]
+                                                  : replay.cell(col, static_cast<int>(h - scrollback.size()));
+      check(shows(s, row[static_cast<std::size_t>(col)], shown), "a row that left the picture is not kept as it left");
+    }
+  }
+}
+
 GLIMVORA_CHECKER void check_terminal(const console::Console& c, const console::posix::TerminalEncoder& encoder,
                                      const TerminalReplay& replay, const Shown& shown) {
   const console::posix::TerminalGeometry& g = encoder.geometry();
@@ -110,16 +143,7 @@ GLIMVORA_CHECKER void check_terminal(const console::Console& c, const console::p
     if (t < 0 || t >= g.height) continue;  // a row the terminal cannot show
     for (int col = 0; col < columns; ++col) {
       const console::Cell m = c.cell(col, r);
-      const ReplayCell& s = replay.cell(col, t);
-      if (s.glyph == 0) {
-        // Never painted: the cell still stands as the model began.
-        check(m == console::Cell{' ', 0x07}, "a changed cell was never painted");
-        continue;
-      }
-      check(s.glyph == console::posix::cp437_code_point(m.glyph), "the terminal shows another glyph");
-      check(s.fg == shown.foreground[m.attr & 0x0F], "the terminal shows another foreground");
-      check(s.bg == shown.background[(m.attr >> 4) & 0x07], "the terminal shows another background");
-      check(s.blink == ((m.attr & 0x80) != 0), "the terminal shows another blink");
+      check(shows(replay.cell(col, t), m, shown), "the terminal shows another cell than the model");
     }
   }
   const int row = std::clamp(g.band_top + c.cursor_row(), 0, g.height - 1);
@@ -175,6 +199,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                            {width, height, place.band_top}, sink);
   terminal.encoder().assume_cursor(start_row, start_column);
   fuzzing::MirrorDisplay block_mirror(false);
+  std::vector<std::vector<console::Cell>> left;
+  block_mirror.left_rows = &left;
   TeeDisplay block_display(block_mirror, terminal);
   console::Console by_block(start, block_display, keys);
   ansi::Interpreter by_block_ansi(by_block);
@@ -209,13 +235,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // (before a read that would wait).
     const bool flush = choose.next(8) == 0;
     by_block.present(flush);
-    if (flush) check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
+    if (flush) {
+      check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
+      check_history(left, terminal.encoder(), replay, shown[mode]);
+    }
     fed += block;
     fuzzing::check_same(by_byte, by_byte_ansi, by_block, by_block_ansi);
   }
   by_byte.present(true);
   by_block.present(true);
   check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
+  check_history(left, terminal.encoder(), replay, shown[mode]);
   check(replay.finish(), "the display's output ends inside a sequence");
   check(byte_display.beeps == block_mirror.beeps, "beeps differ between feed_char and feed");
   check(replay.beeps() == block_mirror.beeps, "the terminal did not hear every beep");

@@ -75,6 +75,7 @@ class MirrorDisplay final : public console::Display {
     }
     const int top = c.window_min().row;
     const int bottom = c.window_max().row;
+    if (left_rows) left_rows->emplace_back(&at(c, 0, top), &at(c, 0, top) + c.width());
     if (bottom > top)
       std::memmove(&at(c, 0, top), &at(c, 0, top + 1), sizeof(console::Cell) * c.width() * (bottom - top));
     ++scrolls;
@@ -83,6 +84,8 @@ class MirrorDisplay final : public console::Display {
 
   long updates = 0;
   long scrolls = 0;
+  // When set, every row that leaves the window at its top, as it left.
+  std::vector<std::vector<console::Cell>>* left_rows = nullptr;
   long beeps = 0;
 
  private:
