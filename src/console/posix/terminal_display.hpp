@@ -12,8 +12,16 @@ class TerminalDisplay final : public Display {
                   TerminalGeometry geometry, OutputSink& sink)
       : encoder_(glyphs, mode, model_width, model_height, geometry, sink) {}
 
+  // Updates that need not reach the terminal yet are encoded one in this
+  // many: the picture still builds up as the file is read (a screenful
+  // that scrolls is encoded as it leaves in any case), and a cell drawn
+  // over and over in between goes out once.
+  static constexpr int updates_per_encode = 8;
+
   void update(Console& console, bool flush) override {
     console_ = &console;
+    if (!flush && ++skipped_ < updates_per_encode) return;
+    skipped_ = 0;
     encoder_.encode_changes(console);
     if (flush || encoder_.over_threshold()) {
       encoder_.place_cursor(console);
@@ -34,6 +42,7 @@ class TerminalDisplay final : public Display {
  private:
   TerminalEncoder encoder_;
   Console* console_ = nullptr;
+  int skipped_ = 0;
 };
 
 }  // namespace glimvora::console::posix

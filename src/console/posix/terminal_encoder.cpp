@@ -133,6 +133,9 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
 
   // Blanks of one colour to the right edge may go as one erase, which
   // terminals fill in the current colour.
+  // A row scrolled in has no shadow yet (it is filled below, when the row
+  // is first painted): every cell of it is to be painted.
+  std::uint8_t& unknown_row = row_unknown_[static_cast<std::size_t>(ring_row(model_row))];
   int stop = last;  // cells [first, stop) are painted one by one
   bool erase = false;
   if (can_erase_ && last == columns_ && cells[last - 1].glyph == ' ') {
@@ -152,7 +155,7 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
     if (last - from >= min_erase_run) {
       stop = from;
       const std::uint32_t w = word_of(tail);
-      erase = !std::all_of(shadow + from, shadow + last, [w](std::uint32_t s) { return s == w; });
+      erase = unknown_row || !std::all_of(shadow + from, shadow + last, [w](std::uint32_t s) { return s == w; });
     }
   }
 
@@ -172,10 +175,9 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
     if (a != colour_) set_colour(a);
     out = base + size_;
   };
-  std::uint8_t& unknown_row = row_unknown_[static_cast<std::size_t>(ring_row(model_row))];
-  if (unknown_row && first < stop) {
-    // Nothing of the row is shown yet (a row scrolled in): every cell is
-    // painted without looking at the shadow.
+  if (unknown_row) {
+    // Every cell is painted, without looking at the shadow.
+    std::fill(shadow, shadow + first, unknown);
     for (int c = first; c < stop;) {
       const Attribute a = cells[c].attr;
       start_run(c, a);
@@ -188,6 +190,7 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
       next = c;
     }
     for (int c = first; c < stop; ++c) shadow[c] = word_of(cells[c]);
+    if (!erase) std::fill(shadow + stop, shadow + model_width_, unknown);
     first = stop;  // nothing left for the loop below
   }
   unknown_row = 0;
@@ -250,12 +253,24 @@ void TerminalEncoder::encode_changes(Console& console) {
 }
 
 void TerminalEncoder::scroll(Console& console) {
-  encode_changes(console);
   const Corner top_left = console.window_min();
   const Corner bottom_right = console.window_max();
   const bool whole_screen = top_left.row == 0 && top_left.column == 0 &&
                             bottom_right.row + 1 >= model_height_ &&
                             bottom_right.column + 1 >= model_width_;
+  if (!whole_screen || repaint_all_ || any_forced_ || clear_band_) {
+    encode_changes(console);
+  } else {
+    // Only what leaves must be painted now: the model's top row, and on a
+    // terminal too short for the band the row that leaves its top. The
+    // other rows keep their changes; those travel with them, as their
+    // shadows do.
+    const int leaving = std::max(0, -geometry_.band_top);
+    for (int r = 0; r <= leaving && r < model_height_; ++r) {
+      const Span span = console.dirty_span(r);
+      if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
+    }
+  }
   if (!whole_screen) {
     // Only part of the screen moves: the terminal's rows stay, and the
     // window's rows are compared whole against the shadow at the next encode.
@@ -282,8 +297,6 @@ void TerminalEncoder::scroll(Console& console) {
   // Either way each terminal row keeps what it shows; the new bottom row
   // stands where nothing of the picture has been painted.
   shadow_origin_ = shadow_origin_ + 1 == model_height_ ? 0 : shadow_origin_ + 1;
-  std::uint32_t* bottom = shadow_row(model_height_ - 1);
-  std::fill(bottom, bottom + model_width_, unknown);
   row_unknown_[static_cast<std::size_t>(ring_row(model_height_ - 1))] = 1;
 }
 
