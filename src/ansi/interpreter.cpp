@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 
 namespace glimvora::ansi {
 
@@ -22,6 +24,49 @@ constexpr std::array<bool, 256> plain_glyphs = [] {
 constexpr bool plain_glyph(std::uint8_t ch) { return plain_glyphs[ch]; }
 
 constexpr bool param_char(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
+
+constexpr std::uint64_t ones = 0x0101010101010101ull;
+constexpr std::uint64_t highs = 0x8080808080808080ull;
+
+inline std::uint64_t load8(const std::uint8_t* p) {
+  std::uint64_t x;
+  std::memcpy(&x, p, 8);
+  return x;
+}
+
+// Eight bytes at a time: a byte of at least 0x20 is always a plain glyph,
+// so only the bytes below it are looked up. The lowest flagged byte of the
+// word is exact; flags above it may be false and are checked in the table.
+inline const std::uint8_t* plain_run_end(const std::uint8_t* p, const std::uint8_t* end) {
+  while (end - p >= 8) {
+    const std::uint64_t x = load8(p);
+    std::uint64_t low = (x - 0x20 * ones) & ~x & highs;
+    while (low) {
+      const int i = std::countr_zero(low) >> 3;
+      if (!plain_glyph(p[i])) return p + i;
+      low &= low - 1;
+    }
+    p += 8;
+  }
+  while (p < end && plain_glyph(*p)) ++p;
+  return p;
+}
+
+// The end of a run of digits and ';' (0x30-0x39, 0x3B), eight bytes at a time.
+inline const std::uint8_t* param_run_end(const std::uint8_t* p, const std::uint8_t* end) {
+  while (end - p >= 8) {
+    const std::uint64_t t = load8(p) ^ (0x30 * ones);
+    // Bytes above 0x0B, and the colon (0x0A), end the run.
+    const std::uint64_t above = ((t + (0x7F - 0x0B) * ones) | t) & highs;
+    const std::uint64_t c = t ^ (0x0A * ones);
+    const std::uint64_t colon = (c - ones) & ~c & highs;
+    const std::uint64_t stop = above | colon;
+    if (stop) return p + (std::countr_zero(stop) >> 3);
+    p += 8;
+  }
+  while (p < end && param_char(*p)) ++p;
+  return p;
+}
 }  // namespace
 
 void Interpreter::feed_char(std::uint8_t ch) {
@@ -72,8 +117,7 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
     switch (ansi_state_) {
       case AnsiState::Normal:
         if (plain_glyph(*p)) {
-          const std::uint8_t* run_end = p + 1;
-          while (run_end < end && plain_glyph(*run_end)) ++run_end;
+          const std::uint8_t* run_end = plain_run_end(p + 1, end);
           // The run may not reach column 80 of row 25, where the guard acts.
           int room = static_cast<int>(run_end - p);
           if (console_.where_y() == 25) room = std::min(room, std::max(0, 80 - console_.where_x()));
@@ -83,6 +127,10 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
             continue;
           }
         } else if (*p == esc && p + 1 < end && p[1] == '[') {
+          if (const std::uint8_t* next = quick_rendition(p + 2, end)) {
+            p = next;
+            continue;
+          }
           ansi_state_ = AnsiState::Params;
           param_text_.clear();
           p += 2;
@@ -91,7 +139,11 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
         feed_char(*p++);
         break;
       case AnsiState::Params:
-        while (p < end && param_char(*p)) param_text_.append(static_cast<char>(*p++));
+        {
+          const std::uint8_t* run_end = param_run_end(p, end);
+          param_text_.append(reinterpret_cast<const char*>(p), static_cast<int>(run_end - p));
+          p = run_end;
+        }
         if (p < end) sequence_char(*p++);
         break;
       case AnsiState::Escape:

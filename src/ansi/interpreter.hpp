@@ -45,6 +45,8 @@ class Interpreter {
   void restore_cursor();
 
   void set_rendition();
+  void apply_rendition(int code);
+  const std::uint8_t* quick_rendition(const std::uint8_t* p, const std::uint8_t* end);
   void reverse_video();
 
   console::Console& console_;

@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace glimvora::ansi {
@@ -20,6 +21,12 @@ class ParamText {
   // text always starts at the front of the buffer then.
   void append(char c) {
     if (end_ < capacity) chars_[end_++] = c;
+  }
+  // The same as append for each, in one copy.
+  void append(const char* text, int n) {
+    if (n > capacity - end_) n = capacity - end_;
+    std::memcpy(chars_.data() + end_, text, static_cast<std::size_t>(n));
+    end_ = static_cast<std::uint8_t>(end_ + n);
   }
   void clear() { begin_ = end_ = 0; }
   void assign(std::string_view text);
