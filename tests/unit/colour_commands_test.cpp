@@ -38,6 +38,12 @@ TEST(SetRendition, AppliesCodesLeftToRight) {
     s.feed("\x1b[" + c.params + "m");
     EXPECT_EQ(s.console.attr(), c.after) << std::hex << "before " << int(c.before) << " ESC [ " << c.params << " m";
     EXPECT_EQ(s.ansi.ansi_state(), AnsiState::Normal);
+    // Whole in one block, feed takes its quick path for colour sequences.
+    Screen b({80, 25, 0, 0, c.before});
+    const std::string seq = "\x1b[" + c.params + "m";
+    b.ansi.feed(reinterpret_cast<const std::uint8_t*>(seq.data()), seq.size());
+    EXPECT_EQ(b.console.attr(), c.after) << std::hex << "in one block: ESC [ " << c.params << " m";
+    EXPECT_EQ(b.ansi.ansi_state(), AnsiState::Normal);
   }
 }
 
