@@ -176,8 +176,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // The terminal: mostly 80 x 25, sometimes narrower, wider, shorter or
   // taller; the cursor anywhere on it when the program starts.
   const bool usual = choose.next(2) == 0;
-  const int width = usual ? 80 : 20 + static_cast<int>(choose.next(140));
-  const int height = usual ? 25 : 5 + static_cast<int>(choose.next(60));
+  const int width = usual ? 80 : 1 + static_cast<int>(choose.next(200));
+  const int height = usual ? 25 : 1 + static_cast<int>(choose.next(80));
   const int mode = static_cast<int>(choose.next(3));
   const console::posix::Placement place =
       console::posix::place_band(1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(height))),
