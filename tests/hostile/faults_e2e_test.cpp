@@ -222,6 +222,31 @@ TEST(Faults, DeleteModeRemovesOnlyTheRegularFileThatWasShown) {
   }
 }
 
+TEST(Faults, TerminalsOfAnySizeShowWhatFitsAndEndNormally) {
+  GLIMVORA_REQUIRE_TMUX();
+  // Real art, wider than a tiny pane and taller than a short one.
+  const std::string corpus = std::getenv("GLIMVORA_CORPUS") ? std::getenv("GLIMVORA_CORPUS") : GLIMVORA_SOURCE_DIR "/../shared/corpus";
+  const std::string picture = corpus + "/blocktronics-artpacks/Blocktober/goo_greet_death.ans";
+  if (!exists(picture)) GTEST_SKIP() << "no art corpus at " << corpus << " (set GLIMVORA_CORPUS)";
+  struct {
+    int width, height;
+  } cases[] = {{1, 1}, {2, 2}, {10, 3}, {79, 24}, {200, 60}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.width << " x " << c.height);
+    HostileRun run({.arguments = {picture}, .width = c.width, .height = c.height});
+    run.pid();
+    std::this_thread::sleep_for(700ms);
+    ASSERT_TRUE(run.running()) << "ended before Enter: " << run.errors();
+    bool drawn = false;
+    for (const auto& row : run.tmux().rows()) drawn = drawn || !row.empty();
+    if (c.width >= 10) EXPECT_TRUE(drawn) << "nothing of the picture is shown";
+    run.tmux().send_keys({"Enter"});
+    ASSERT_EQ(run.wait_exit(), 0) << run.errors();
+    EXPECT_EQ(run.errors(), "");
+    expect_terminal_restored(run);
+  }
+}
+
 TEST(HostileNames, AreOpenedAndDeletedWhole) {
   GLIMVORA_REQUIRE_TMUX();
   // A name of 4,000 bytes: nested folders of 199-byte names.

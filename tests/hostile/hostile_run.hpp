@@ -68,6 +68,7 @@ struct RunOptions {
   // shell does, so Ctrl-Z stops it; a stopped job is brought back with `fg`
   // once the test calls resume().
   bool job_control = false;
+  int width = 80;
   int height = 25;
   // Files put in place in the session's directory, which is also the
   // working directory of the run.
@@ -78,7 +79,8 @@ struct RunOptions {
 
 class HostileRun {
  public:
-  explicit HostileRun(const RunOptions& o) : tmux_(options(o)) {}
+  explicit HostileRun(const RunOptions& o) : width_(o.width), tmux_(options(o)) {}
+  int width() const { return width_; }
 
   const std::string& dir() const { return tmux_.dir(); }
   Tmux& tmux() { return tmux_; }
@@ -161,7 +163,7 @@ class HostileRun {
 
   static Tmux::Options options(const RunOptions& o) {
     Tmux::Options t;
-    t.width = 80;
+    t.width = o.width;
     t.height = o.height;
     t.prepare = [o](const std::string& dir) {
       // Unprivileged runs must reach the files the case puts here.
@@ -205,6 +207,7 @@ class HostileRun {
     return t;
   }
 
+  int width_;
   Tmux tmux_;
 };
 
@@ -216,7 +219,9 @@ inline void expect_terminal_restored(HostileRun& run) {
   EXPECT_EQ(run.stty_after(), before) << "terminal settings changed by the run";
   EXPECT_EQ(run.tmux().tmux({"display-message", "-p", "-t", "main", "#{cursor_flag}"}).output, "1\n")
       << "the cursor was left hidden";
-  // The text written after the run comes in the terminal's own colours.
+  // The text written after the run comes in the terminal's own colours
+  // (where the pane is wide enough for it).
+  if (run.width() < 5) return;
   bool found = false;
   for (const auto& row : run.tmux().capture_cells()) {
     std::size_t at = 0;
