@@ -2,6 +2,8 @@
 // applied to the console's attribute strictly left to right.
 #include "ansi/interpreter.hpp"
 
+#include <array>
+
 namespace glimvora::ansi {
 
 void Interpreter::set_rendition() {
@@ -41,31 +43,34 @@ const std::uint8_t* Interpreter::quick_rendition(const std::uint8_t* p, const st
   }
 }
 
+namespace {
+// What each code 0-47 does to the attribute, as (a & keep) | add: the same
+// as the console's operations below. Codes without an entry change nothing;
+// code 7 is done by reverse_video.
+struct Effect {
+  std::uint8_t keep = 0xFF;
+  std::uint8_t add = 0;
+};
+constexpr std::array<Effect, 48> effects = [] {
+  std::array<Effect, 48> e{};
+  e[0] = {0x00, 0x07};  // low_video, set_foreground(7), set_background(0)
+  e[1] = {0xFF, 0x08};  // high_video
+  e[5] = {0xFF, 0x80};  // blink
+  for (int i = 0; i < 8; ++i) {
+    e[30 + i] = {0xF8, ansi_colour_map[i]};
+    e[40 + i] = {0x8F, static_cast<std::uint8_t>(ansi_colour_map[i] << 4)};  // set_background
+  }
+  return e;
+}();
+}  // namespace
+
 // One code of ESC [ m; every code the PC screen does not know is ignored.
 void Interpreter::apply_rendition(int code) {
-  switch (code) {
-    case 0:  // light grey on black; not the attribute the console started with
-      console_.low_video();
-      console_.set_foreground(7);
-      console_.set_background(0);
-      break;
-    case 1:
-      console_.high_video();
-      break;
-    case 5:
-      console_.set_attr(console_.attr() | 0x80);
-      break;
-    case 7:
-      reverse_video();
-      break;
-    case 30: case 31: case 32: case 33: case 34: case 35: case 36: case 37:
-      console_.set_attr((console_.attr() & 0xF8) | ansi_colour_map[code - 30]);
-      break;
-    case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47:
-      console_.set_background(ansi_colour_map[code - 40]);
-      break;
-    default:  // every other code is ignored
-      break;
+  if (code == 7) {
+    reverse_video();
+  } else if (static_cast<unsigned>(code) < effects.size()) {
+    const Effect e = effects[static_cast<unsigned>(code)];
+    console_.set_attr(static_cast<console::Attribute>((console_.attr() & e.keep) | e.add));
   }
 }
 
