@@ -44,9 +44,11 @@ const std::uint8_t* Interpreter::quick_rendition(const std::uint8_t* p, const st
 }
 
 namespace {
-// What each code 0-47 does to the attribute, as (a & keep) | add: the same
-// as the console's operations below. Codes without an entry change nothing;
-// code 7 is done by reverse_video.
+// What each code 0-47 does to the attribute, as (a & keep) | add: the
+// effect of the console's colour operations named beside each. Codes
+// without an entry change nothing; code 7 is reverse_video. A table, not a
+// switch: art changes colour every few bytes, and a jump per code costs
+// more than the code's work.
 struct Effect {
   std::uint8_t keep = 0xFF;
   std::uint8_t add = 0;
