@@ -24,6 +24,7 @@ rm -f "$results"/*.tsv
 cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
 echo "machine: $(nproc) CPUs, ${cpu:-unknown CPU}; $(date -u '+%Y-%m-%d %H:%M UTC')"
 echo "inputs in $inputs"
+rm -rf "$inputs"  # nothing left from a run with another corpus
 "$build/bench_make_inputs" "$inputs"
 
 echo "figures (a), (b): $build/glimvora_bench (log in $results/in_memory.log)"
