@@ -41,6 +41,9 @@ struct PtyChild {
     pid = forkpty(&master, nullptr, nullptr, &ws);
     if (pid == 0) {
       close(fds[0]);
+      // As a program started from a shell in the foreground: no signal
+      // ignored (a test run in the background would have SIGINT ignored).
+      for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP}) signal(sig, SIG_DFL);
       body(fds[1]);
       _exit(0);
     }
@@ -73,18 +76,30 @@ struct PtyChild {
     return true;
   }
   void type(const std::string& s) const { ASSERT_EQ(write(master, s.data(), s.size()), ssize_t(s.size())); }
+  // The child's report line; empty if none came within 5 seconds.
   std::string report() {
     std::string line;
-    char ch;
-    while (read(report_fd, &ch, 1) == 1 && ch != '\n') line.push_back(ch);
+    const long deadline = now_ms() + 5000;
+    for (char ch = 0; ch != '\n';) {
+      pollfd p{report_fd, POLLIN, 0};
+      const long left = deadline - now_ms();
+      if (left <= 0 || poll(&p, 1, static_cast<int>(left)) <= 0 || read(report_fd, &ch, 1) != 1) return line;
+      if (ch != '\n') line.push_back(ch);
+    }
     return line;
   }
-  // Exit status, or 128 + signal.
+  // Exit status, or 128 + signal; -1 if it did not end within 5 seconds.
   int finish() {
     int status = 0;
+    const long deadline = now_ms() + 5000;
     // Keep reading so the child never blocks on a full pty.
-    while (waitpid(pid, &status, WNOHANG) == 0) wait_for_output("\x01never", 50);
+    while (waitpid(pid, &status, WNOHANG) == 0) {
+      if (now_ms() > deadline) return -1;  // the destructor kills it
+      wait_for_output("\x01never", 50);
+    }
     pid = -1;
+    // What it wrote last may still wait in the pty.
+    wait_for_output("\x01never", 100);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
   }
 
