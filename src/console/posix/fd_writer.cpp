@@ -13,7 +13,6 @@ namespace glimvora::console::posix {
 
 void FdWriter::write(const char* data, std::size_t size) {
   while (size > 0 && !lost_) {
-    ++calls_;
     const ssize_t n = ::write(fd_, data, size);
     if (n > 0) {
       data += n;

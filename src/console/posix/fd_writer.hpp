@@ -11,13 +11,10 @@ class FdWriter final : public OutputSink {
   explicit FdWriter(int fd) : fd_(fd) {}
   void write(const char* data, std::size_t size) override;
   bool lost() const { return lost_; }
-  // For tests and figures: how many write calls were made.
-  long calls() const { return calls_; }
 
  private:
   int fd_;
   bool lost_ = false;
-  long calls_ = 0;
 };
 
 }  // namespace glimvora::console::posix

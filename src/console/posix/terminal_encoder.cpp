@@ -72,8 +72,6 @@ void TerminalEncoder::drain() {
   sink_.write(buffer_.get(), n);
 }
 
-void TerminalEncoder::discard() { size_ = 0; }
-
 void TerminalEncoder::move_to(int row, int column) {
   char* out = buffer_.get() + size_;
   *out++ = '\x1b';

@@ -57,10 +57,8 @@ class TerminalEncoder {
   // The model's cursor on the terminal, 0-based and clipped to it.
   void terminal_cursor(const Console& console, int& row, int& column) const;
 
-  std::size_t pending() const { return size_; }
   bool over_threshold() const { return size_ >= write_threshold; }
-  void drain();    // hands everything buffered to the sink
-  void discard();  // drops it
+  void drain();  // hands everything buffered to the sink
   const TerminalGeometry& geometry() const { return geometry_; }
 
  private:

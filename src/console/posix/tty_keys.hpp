@@ -26,9 +26,6 @@ class TtyKeys final : public KeySource {
   // is up; keys typed meanwhile are kept for read_key. 1-based.
   bool await_cursor_report(int timeout_ms, int& row, int& column);
 
-  void set_fd(int fd) { fd_ = fd; }
-  bool ended() const { return ended_; }
-
  private:
   // Waits up to timeout_ms (-1: for ever) and decodes what came; false on timeout.
   bool read_some(int timeout_ms);
