@@ -146,6 +146,9 @@ struct Terminal::Impl {
     explicit WatchedDisplay(Impl& impl) : impl_(impl) {}
     void update(Console& console, bool flush) override {
       impl_.take_repaint();
+      // While the terminal echoes what is typed, its cursor is not where
+      // this display left it.
+      if (impl_.line_input) impl_.display->encoder().assume_cursor(-1, -1);
       impl_.display->update(console, flush);
       impl_.note_cursor(console);
     }
@@ -172,6 +175,7 @@ struct Terminal::Impl {
   std::unique_ptr<TtyKeys> keys;
   StartState start;
   bool report_pending = false;  // a cursor report asked for has not come
+  bool line_input = false;      // the terminal reads lines and echoes them
   bool restored = false;
   int noted_row = -1;
   int noted_column = -1;
@@ -330,16 +334,20 @@ bool Terminal::input_is_keyboard() const { return isatty(STDIN_FILENO) == 1; }
 
 void Terminal::begin_line_input() {
   impl_->settle_cursor_report();
+  impl_->line_input = true;
   if (impl_->tty_fd < 0) return;
   shared.raw_wanted = 0;
   tcsetattr(impl_->tty_fd, TCSANOW, &shared.original);
 }
 
 void Terminal::end_line_input() {
+  impl_->line_input = false;
   if (impl_->tty_fd < 0) return;
   tcsetattr(impl_->tty_fd, TCSANOW, &shared.raw);
   shared.raw_wanted = 1;
-  // The echo moved the terminal under the picture: paint it afresh.
+  // The echo may have scrolled the terminal under the picture, by an
+  // amount only the terminal knows: paint the picture afresh on the bottom
+  // rows, as after a resize.
   shared.repaint_due = 1;
 }
 

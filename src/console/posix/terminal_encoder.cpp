@@ -315,10 +315,11 @@ void TerminalEncoder::beep() {
   put("\a", 1);
 }
 
-void TerminalEncoder::repaint_on_bottom(int width, int height) {
+void TerminalEncoder::repaint_at(int width, int height, int band_top) {
   geometry_.width = std::max(width, 1);
   geometry_.height = std::max(height, 1);
-  geometry_.band_top = geometry_.height - model_height_;
+  geometry_.band_top = std::clamp(band_top, std::min(0, geometry_.height - model_height_),
+                                  geometry_.height - model_height_);
   columns_ = std::min(model_width_, geometry_.width);
   can_erase_ = geometry_.width <= model_width_;
   std::fill(shadow_.begin(), shadow_.end(), unknown);

@@ -47,8 +47,11 @@ class TerminalEncoder {
 
   // The terminal changed under the picture (a resize, a resume): the whole
   // model is painted again on its bottom rows at the next encode.
-  void repaint_on_bottom(int width, int height);
-  // Where the terminal's cursor is known to stand (0-based), as at start.
+  void repaint_on_bottom(int width, int height) { repaint_at(width, height, height - model_height_); }
+  // The same with the band's top on the given terminal row (0-based).
+  void repaint_at(int width, int height, int band_top);
+  // Where the terminal's cursor is known to stand (0-based), as at start;
+  // -1, -1 when something else moved it.
   void assume_cursor(int row, int column) {
     cursor_row_ = row;
     cursor_column_ = column;
