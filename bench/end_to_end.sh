@@ -73,11 +73,11 @@ for size in 1mb 20mb; do
   [ -f "$file" ] || continue
   for mode in 16 24; do
     if [ $mode = 16 ]; then
-      env="env -u COLORTERM TERM=xterm"
+      env="env -u COLORTERM TERM=xterm LC_ALL=C.UTF-8"
       label="16 colours"
       target="<=1.2"
     else
-      env="env TERM=xterm COLORTERM=truecolor"
+      env="env TERM=xterm COLORTERM=truecolor LC_ALL=C.UTF-8"
       label="24-bit"
       target="<=2"
     fi

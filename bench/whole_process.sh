@@ -17,6 +17,12 @@ inputs=$2
 runs=${3:-5}
 glimvora=$build/glimvora
 
+# The viewer as on a 16-colour terminal in a UTF-8 locale.
+unset COLORTERM
+TERM=xterm
+LC_ALL=C.UTF-8
+export TERM LC_ALL
+
 if [ ! -f "$inputs/corpus_1mb.ans" ]; then
   echo "figure (d) skipped: no corpus inputs in $inputs" >&2
   exit 0
