@@ -239,7 +239,9 @@ TEST(Faults, TerminalsOfAnySizeShowWhatFitsAndEndNormally) {
     ASSERT_TRUE(run.running()) << "ended before Enter: " << run.errors();
     bool drawn = false;
     for (const auto& row : run.tmux().rows()) drawn = drawn || !row.empty();
-    if (c.width >= 10) EXPECT_TRUE(drawn) << "nothing of the picture is shown";
+    if (c.width >= 10) {
+      EXPECT_TRUE(drawn) << "nothing of the picture is shown";
+    }
     run.tmux().send_keys({"Enter"});
     ASSERT_EQ(run.wait_exit(), 0) << run.errors();
     EXPECT_EQ(run.errors(), "");
