@@ -103,6 +103,11 @@ void on_stop_signal(int sig) {
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(sig);  // stops here until SIGCONT
   install(sig, on_stop_signal, nullptr);
+  // Back (or never stopped, as in an orphaned process group): the key mode
+  // and the picture again.
+  if (shared.tty_fd >= 0 && shared.raw_wanted) tcsetattr(shared.tty_fd, TCSANOW, &shared.raw);
+  shared.repaint_due = 1;
+  wake_up();
   errno = saved;
 }
 
