@@ -129,11 +129,12 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
   make_room();
   std::uint32_t* shadow = shadow_row(model_row);
 
-  // Blanks of one colour to the right edge may go as one erase, which
-  // terminals fill in the current colour.
   // A row scrolled in has no shadow yet (it is filled below, when the row
   // is first painted): every cell of it is to be painted.
   std::uint8_t& unknown_row = row_unknown_[static_cast<std::size_t>(ring_row(model_row))];
+
+  // Blanks of one colour to the right edge may go as one erase, which
+  // terminals fill in the current colour.
   int stop = last;  // cells [first, stop) are painted one by one
   bool erase = false;
   if (can_erase_ && last == columns_ && cells[last - 1].glyph == ' ') {
