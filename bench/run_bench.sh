@@ -44,6 +44,12 @@ fi
 
 echo
 "$here/print_table.sh" "$results"/*.tsv
-"$here/print_table.sh" --markdown "$results"/*.tsv >"$results/table.md"
+commit=$(git -C "$here" rev-parse --short HEAD 2>/dev/null || echo unknown)
+{
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) CPUs, ${cpu:-unknown CPU}, at commit $commit,"
+  echo "with \`make bench\` (bench/run_bench.sh: RUNS=$runs, REPS=$reps)."
+  echo
+  "$here/print_table.sh" --markdown "$results"/*.tsv
+} >"$results/table.md"
 echo
 echo "markdown table in $results/table.md"
