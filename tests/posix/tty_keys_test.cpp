@@ -60,6 +60,20 @@ TEST(TtyKeys, ALoneEscIsEscAfterAShortPause) {
   EXPECT_EQ(keys.read_key(), 'x');
 }
 
+TEST(TtyKeys, WhatIsTypedAfterTheKeyStaysForTheNextReader) {
+  Pipe tty;
+  TtyKeys keys(tty.read_end, -1, nullptr);
+  tty.send("a\x1b[A\rls\r");
+  EXPECT_EQ(keys.read_key(), 'a');
+  EXPECT_EQ(keys.read_key(), 0);
+  EXPECT_EQ(keys.read_key(), 72);
+  EXPECT_EQ(keys.read_key(), 13);
+  tty.close_write();
+  char rest[8] = {};
+  EXPECT_EQ(read(tty.read_end, rest, sizeof rest), 3);
+  EXPECT_STREQ(rest, "ls\r");
+}
+
 TEST(TtyKeys, TheEndOfTheKeyboardEndsEveryWaitAtOnce) {
   Pipe tty;
   TtyKeys keys(tty.read_end, -1, nullptr);

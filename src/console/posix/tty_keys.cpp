@@ -36,10 +36,12 @@ bool TtyKeys::read_some(int timeout_ms) {
   if (fds[0].revents & POLLNVAL) {
     ended_ = true;
   } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
-    std::uint8_t bytes[64];
-    const ssize_t got = ::read(fd_, bytes, sizeof bytes);
+    // One byte at a time: what is typed beyond the key the program waits
+    // for stays in the terminal, for whoever reads it next (the shell).
+    std::uint8_t byte = 0;
+    const ssize_t got = ::read(fd_, &byte, 1);
     if (got > 0) {
-      for (ssize_t i = 0; i < got; ++i) decoder_.feed(bytes[i]);
+      decoder_.feed(byte);
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       ended_ = true;
     }
