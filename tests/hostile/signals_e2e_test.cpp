@@ -15,7 +15,9 @@ const std::string art = "\x1b[1;33mPICTURE\x1b[0m shown\r\n";
 // file), so the display is still running when a signal comes.
 void put_files(const std::string& dir) {
   write_file(dir + "/ART.ANS", art);
-  write_file(dir + "/big.ans", art);
+  // Blinking yellow on blue from there on: the terminal is drawing in those
+  // colours when the signal comes.
+  write_file(dir + "/big.ans", art + "\x1b[1;5;33;44m");
   if (::truncate((dir + "/big.ans").c_str(), 8L << 30) != 0) write_file(dir + "/big.ans", art);
   write_file(dir + "/other.ans", art);
 }
@@ -52,6 +54,12 @@ TEST(Signals, EndTheRunWithTheTerminalRestoredAndNothingDeleted) {
     if (c.during_display) {
       const long long offset = run.read_offset(run.dir() + "/big.ans");
       EXPECT_TRUE(offset > 0 && offset < (8LL << 30)) << "not in the middle of the file: " << offset;
+      bool coloured = false;
+      // -N keeps the blanks at the ends of rows, which carry the colours here.
+      const auto pane = run.tmux().tmux({"capture-pane", "-p", "-e", "-N", "-t", "main"}).output;
+      for (const auto& row : testing::parse_styled_capture(pane))
+        for (const auto& cell : row) coloured = coloured || !(cell.background == testing::PaneColour{});
+      EXPECT_TRUE(coloured) << "the terminal is not drawing in the picture's colours";
     }
     if (c.sig == SIGINT) {
       run.tmux().send_keys({"C-c"});  // from the keyboard, as a user sends it
