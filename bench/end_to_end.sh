@@ -4,7 +4,9 @@
 # `iconv -f CP437 -t UTF-8 FILE | cat` in the same kind of pane, run by turns.
 # The writes return before the terminal has parsed them, so the end is the
 # moment the pane's content last changed (polled with capture-pane; it must
-# then stay still for QUIET_MS).
+# then stay still for QUIET_MS). Both stay running once their output is
+# written (the viewer waits for Enter, the pipe is followed by a sleep), so
+# no exit of theirs changes the pane.
 #
 # usage: end_to_end.sh GLIMVORA INPUT_DIR [RUNS]      rows on standard output
 set -eu
@@ -86,7 +88,7 @@ for size in 1mb 20mb; do
     i=0
     while [ $i -lt "$runs" ]; do
       own="$own $(time_to_still "exec $env '$glimvora' '$file'")"
-      peer="$peer $(time_to_still "$env sh -c 'iconv -f CP437 -t UTF-8 \"\$0\" | cat' '$file'")"
+      peer="$peer $(time_to_still "$env sh -c 'iconv -f CP437 -t UTF-8 \"\$0\" | cat; exec sleep 1000000' '$file'")"
       i=$((i + 1))
     done
     emit_row c "corpus_$size" "viewer in tmux 80x25, $label" ms "iconv|cat" "$target" "$own" "$peer"
