@@ -12,6 +12,7 @@
 #include "console/posix/fd_writer.hpp"
 #include "console/posix/placement.hpp"
 #include "console/posix/terminal_display.hpp"
+#include "console/posix/terminal_signals.hpp"
 #include "console/posix/tty_keys.hpp"
 
 namespace glimvora::console::posix {
@@ -21,117 +22,6 @@ namespace {
 constexpr int model_width = 80;
 constexpr int model_height = 25;
 constexpr int cursor_report_timeout_ms = 200;
-
-// What the signal handlers need, set up before they are installed. Only
-// one Terminal exists at a time.
-struct SignalShared {
-  int tty_fd = -1;
-  termios original{};
-  termios raw{};
-  volatile std::sig_atomic_t raw_wanted = 0;  // the mode to set again on resume
-  // The bytes that give the terminal back: colours reset, cursor visible
-  // and at the model's cursor. Two copies, so the one a handler reads is
-  // never the one being rewritten.
-  char restore[2][48] = {};
-  volatile std::sig_atomic_t restore_length[2] = {0, 0};
-  volatile std::sig_atomic_t restore_index = 0;
-  int wake_write = -1;
-  volatile std::sig_atomic_t repaint_due = 0;
-  bool stdout_is_terminal = false;
-};
-SignalShared shared;
-
-constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
-
-void write_fully(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-}
-
-// Async-signal-safe: termios and the prepared bytes only.
-void give_terminal_back() {
-  const int saved = errno;
-  const int i = shared.restore_index;
-  // Only a terminal needs them, and a pipe nobody reads must not hold the
-  // program here.
-  if (shared.stdout_is_terminal)
-    write_fully(STDOUT_FILENO, shared.restore[i], static_cast<std::size_t>(shared.restore_length[i]));
-  if (shared.tty_fd >= 0) tcsetattr(shared.tty_fd, TCSANOW, &shared.original);
-  errno = saved;
-}
-
-void wake_up() {
-  const int saved = errno;
-  if (shared.wake_write >= 0) {
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t n = ::write(shared.wake_write, &byte, 1);
-  }
-  errno = saved;
-}
-
-// Ends the program by the signal, after giving the terminal back; what is
-// still in the output buffer is never written.
-void on_fatal_signal(int sig) {
-  give_terminal_back();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);  // delivered when the handler returns
-}
-
-void on_stop_signal(int sig);
-
-void install(int sig, void (*handler)(int), struct sigaction* old) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
-  sigaction(sig, &action, old);
-}
-
-void on_stop_signal(int sig) {
-  const int saved = errno;
-  give_terminal_back();
-  ::signal(sig, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, sig);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  ::raise(sig);  // stops here until SIGCONT
-  install(sig, on_stop_signal, nullptr);
-  // Back (or never stopped, as in an orphaned process group): the key mode
-  // and the picture again.
-  if (shared.tty_fd >= 0 && shared.raw_wanted) tcsetattr(shared.tty_fd, TCSANOW, &shared.raw);
-  shared.repaint_due = 1;
-  wake_up();
-  errno = saved;
-}
-
-void on_continue(int) {
-  const int saved = errno;
-  if (shared.tty_fd >= 0 && shared.raw_wanted) tcsetattr(shared.tty_fd, TCSANOW, &shared.raw);
-  shared.repaint_due = 1;
-  wake_up();
-  errno = saved;
-}
-
-void on_resize(int) {
-  shared.repaint_due = 1;
-  wake_up();
-}
-
-void prepare_restore_bytes(int row, int column) {
-  const int next = 1 - shared.restore_index;
-  char* out = shared.restore[next];
-  const int n = std::snprintf(out, sizeof shared.restore[next], "\x1b[0m\x1b[?25h\x1b[%d;%dH", row + 1,
-                              column + 1);
-  shared.restore_length[next] = n;
-  shared.restore_index = next;
-}
 
 bool terminal_size(int fd, int& width, int& height) {
   winsize ws{};
@@ -184,54 +74,43 @@ struct Terminal::Impl {
   bool restored = false;
   int noted_row = -1;
   int noted_column = -1;
-  struct sigaction old_actions[8] = {};
+  SignalHandlers handlers;
 };
 
 Terminal::Impl::Impl() {
   stdout_is_terminal = isatty(STDOUT_FILENO) == 1;
-  shared.stdout_is_terminal = stdout_is_terminal;
+  signal_shared.stdout_is_terminal = stdout_is_terminal;
   const GlyphTable glyphs = glyphs_for_charset(locale_codeset());
   const ColourMode mode = colour_mode_from_environment();
 
   // The keyboard: the controlling terminal, whatever standard input is.
   tty_fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (tty_fd >= 0 && tcgetattr(tty_fd, &shared.original) != 0) {
+  if (tty_fd >= 0 && tcgetattr(tty_fd, &signal_shared.original) != 0) {
     ::close(tty_fd);
     tty_fd = -1;
   }
   int pipe_fds[2];
   if (pipe2(pipe_fds, O_NONBLOCK | O_CLOEXEC) == 0) {
     wake_read = pipe_fds[0];
-    shared.wake_write = pipe_fds[1];
+    signal_shared.wake_write = pipe_fds[1];
   }
   keys = std::make_unique<TtyKeys>(tty_fd, wake_read, [this] { repaint_now(); });
 
   prepare_restore_bytes(0, 0);
-  int slot = 0;
-  for (int sig : fatal_signals) {
-    // A signal the program was started to ignore (nohup, a background job)
-    // stays ignored.
-    sigaction(sig, nullptr, &old_actions[slot]);
-    if (old_actions[slot].sa_handler != SIG_IGN) install(sig, on_fatal_signal, nullptr);
-    ++slot;
-  }
-  install(SIGTSTP, on_stop_signal, &old_actions[slot++]);
-  install(SIGCONT, on_continue, &old_actions[slot++]);
-  install(SIGWINCH, on_resize, &old_actions[slot++]);
-  install(SIGPIPE, SIG_IGN, &old_actions[slot++]);
+  handlers.install();
 
   if (tty_fd >= 0) {
     // Keys one by one without echo; Ctrl-C and Ctrl-Z stay signals, Enter
     // stays CR. Nothing typed is thrown away.
-    shared.raw = shared.original;
-    shared.raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
-    shared.raw.c_lflag |= ISIG;
-    shared.raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | IXON));
-    shared.raw.c_cc[VMIN] = 1;
-    shared.raw.c_cc[VTIME] = 0;
-    shared.tty_fd = tty_fd;
-    shared.raw_wanted = 1;
-    tcsetattr(tty_fd, TCSANOW, &shared.raw);
+    signal_shared.raw = signal_shared.original;
+    signal_shared.raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO));
+    signal_shared.raw.c_lflag |= ISIG;
+    signal_shared.raw.c_iflag &= static_cast<tcflag_t>(~(ICRNL | IXON));
+    signal_shared.raw.c_cc[VMIN] = 1;
+    signal_shared.raw.c_cc[VTIME] = 0;
+    signal_shared.tty_fd = tty_fd;
+    signal_shared.raw_wanted = 1;
+    tcsetattr(tty_fd, TCSANOW, &signal_shared.raw);
   }
 
   TerminalGeometry geometry{model_width, model_height, 0};
@@ -264,15 +143,15 @@ Terminal::Impl::Impl() {
 }
 
 void Terminal::Impl::take_repaint() {
-  if (!shared.repaint_due) return;
-  shared.repaint_due = 0;
+  if (!signal_shared.repaint_due) return;
+  signal_shared.repaint_due = 0;
   int width = 0, height = 0;
   if (stdout_is_terminal && terminal_size(STDOUT_FILENO, width, height))
     display->encoder().repaint_on_bottom(width, height);
 }
 
 void Terminal::Impl::repaint_now() {
-  if (!shared.repaint_due || restored) return;
+  if (!signal_shared.repaint_due || restored) return;
   take_repaint();
   if (Console* console = display->console()) {
     display->update(*console, true);
@@ -308,17 +187,15 @@ void Terminal::Impl::restore() {
   } catch (const OutputLost&) {
   }
   settle_cursor_report();
-  const int i = shared.restore_index;
+  const int i = signal_shared.restore_index;
   try {
-    writer.write(shared.restore[i], static_cast<std::size_t>(shared.restore_length[i]));
+    writer.write(signal_shared.restore[i], static_cast<std::size_t>(signal_shared.restore_length[i]));
   } catch (const OutputLost&) {
   }
-  if (tty_fd >= 0) tcsetattr(tty_fd, TCSANOW, &shared.original);
-  shared.raw_wanted = 0;
-  int slot = 0;
-  for (int sig : fatal_signals) sigaction(sig, &old_actions[slot++], nullptr);
-  for (int sig : other_signals) sigaction(sig, &old_actions[slot++], nullptr);
-  shared.tty_fd = -1;
+  if (tty_fd >= 0) tcsetattr(tty_fd, TCSANOW, &signal_shared.original);
+  signal_shared.raw_wanted = 0;
+  handlers.uninstall();
+  signal_shared.tty_fd = -1;
 }
 
 Terminal::Terminal() : impl_(std::make_unique<Impl>()) {}
@@ -327,8 +204,8 @@ Terminal::~Terminal() {
   restore();
   if (impl_->tty_fd >= 0) ::close(impl_->tty_fd);
   if (impl_->wake_read >= 0) ::close(impl_->wake_read);
-  if (shared.wake_write >= 0) ::close(shared.wake_write);
-  shared.wake_write = -1;
+  if (signal_shared.wake_write >= 0) ::close(signal_shared.wake_write);
+  signal_shared.wake_write = -1;
 }
 
 StartState Terminal::start_state() const { return impl_->start; }
@@ -341,19 +218,19 @@ void Terminal::begin_line_input() {
   impl_->settle_cursor_report();
   impl_->line_input = true;
   if (impl_->tty_fd < 0) return;
-  shared.raw_wanted = 0;
-  tcsetattr(impl_->tty_fd, TCSANOW, &shared.original);
+  signal_shared.raw_wanted = 0;
+  tcsetattr(impl_->tty_fd, TCSANOW, &signal_shared.original);
 }
 
 void Terminal::end_line_input() {
   impl_->line_input = false;
   if (impl_->tty_fd < 0) return;
-  tcsetattr(impl_->tty_fd, TCSANOW, &shared.raw);
-  shared.raw_wanted = 1;
+  tcsetattr(impl_->tty_fd, TCSANOW, &signal_shared.raw);
+  signal_shared.raw_wanted = 1;
   // The echo may have scrolled the terminal under the picture, by an
   // amount only the terminal knows: paint the picture afresh on the bottom
   // rows, as after a resize.
-  shared.repaint_due = 1;
+  signal_shared.repaint_due = 1;
 }
 
 void Terminal::restore() { impl_->restore(); }
