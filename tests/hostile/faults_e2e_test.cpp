@@ -249,6 +249,31 @@ TEST(Faults, TerminalsOfAnySizeShowWhatFitsAndEndNormally) {
   }
 }
 
+TEST(HostileNames, ControlBytesInANameNeverReachTheTerminalFromAnErrorLine) {
+  GLIMVORA_REQUIRE_TMUX();
+  // Names that set the title, break the line, or bring a C1 CSI, raw and in
+  // UTF-8; each a link to /proc/self/mem, whose read error names it.
+  struct {
+    std::string name;
+    std::string shown;
+  } cases[] = {
+      {"\x1b]0;pwned\x07.ans", "?]0;pwned?.ans"},
+      {"two\nlines\r.ans", "two?lines?.ans"},
+      {"c1\x9b" "6n\xc2\x9d" "0;t\x9c.ans", "c1?6n?0;t?.ans"},
+      {"caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shown);
+    HostileRun run({.arguments = {"/T", c.name}, .prepare = [&c](const std::string& dir) {
+                      ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str());
+                    }});
+    ASSERT_EQ(run.wait_exit(), 5) << run.errors();
+    EXPECT_EQ(run.errors(), "Runtime error 5 reading " + c.shown + ": Input/output error\n");
+    EXPECT_TRUE(exists(run.dir() + "/" + c.name));
+    expect_terminal_restored(run);
+  }
+}
+
 TEST(HostileNames, AreOpenedAndDeletedWhole) {
   GLIMVORA_REQUIRE_TMUX();
   // A name of 4,000 bytes: nested folders of 199-byte names.
