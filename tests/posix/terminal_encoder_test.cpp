@@ -235,6 +235,7 @@ TEST(TerminalEncoder, ReplayedOutputIsTheModel) {
       {"bottom-right corner", "\x1b[25;80HX\x1b[1;1Htop"},
       {"bottom-right corner then one more", "\x1b[25;80HXY"},
       {"form feed and beep", "abc\x0c\x07" "def"},
+      {"rows ending in NUL and 0xFF blanks", "\x1b[44mab" + std::string(78, '\0') + std::string(80, '\xff') + "c"},
   };
   for (const auto& c : cases)
     for (ColourMode mode : all_modes)

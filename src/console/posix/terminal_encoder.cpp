@@ -22,6 +22,9 @@ inline char* put_number(char* out, int n) {
   return out;
 }
 
+// Bytes whose glyph is a blank: the space, and 0x00 and 0xFF.
+inline bool shows_blank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0x00 || glyph == 0xFF; }
+
 // A run of trailing blanks shorter than this is written as blanks.
 constexpr int min_erase_run = 8;
 
@@ -137,7 +140,7 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
   // terminals fill in the current colour.
   int stop = last;  // cells [first, stop) are painted one by one
   bool erase = false;
-  if (can_erase_ && last == columns_ && cells[last - 1].glyph == ' ') {
+  if (can_erase_ && last == columns_ && shows_blank(cells[last - 1].glyph)) {
     const Cell tail = cells[last - 1];
     // Four cells at a time while they are all the tail.
     std::uint16_t tail_bits;
