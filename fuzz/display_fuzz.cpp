@@ -205,6 +205,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::Console by_block(start, block_display, keys);
   ansi::Interpreter by_block_ansi(by_block);
 
+  bool repainted = false;
   fuzzing::check_model(by_byte, by_byte_ansi);
   std::size_t fed = 0;
   while (fed < size) {
@@ -233,11 +234,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::check_model(by_block, by_block_ansi);
     // As the viewer does: an update after each block, a flush now and then
     // (before a read that would wait).
+    // Now and then the program is resumed after a suspension: the whole
+    // picture is painted again on the bottom rows. The rows that left before
+    // are no longer where the picture stands then.
+    if (choose.next(64) == 0) {
+      terminal.encoder().repaint_on_bottom(width, height);
+      repainted = true;
+    }
     const bool flush = choose.next(8) == 0;
     by_block.present(flush);
     if (flush) {
       check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
-      check_history(left, terminal.encoder(), replay, shown[mode]);
+      if (!repainted) check_history(left, terminal.encoder(), replay, shown[mode]);
     }
     fed += block;
     fuzzing::check_same(by_byte, by_byte_ansi, by_block, by_block_ansi);
@@ -245,7 +253,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   by_byte.present(true);
   by_block.present(true);
   check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
-  check_history(left, terminal.encoder(), replay, shown[mode]);
+  if (!repainted) check_history(left, terminal.encoder(), replay, shown[mode]);
   check(replay.finish(), "the display's output ends inside a sequence");
   check(byte_display.beeps == block_mirror.beeps, "beeps differ between feed_char and feed");
   check(replay.beeps() == block_mirror.beeps, "the terminal did not hear every beep");
