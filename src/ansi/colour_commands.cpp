@@ -14,33 +14,35 @@ void Interpreter::set_rendition() {
 
 // ESC [ ... m whole within the block, with fields of at most four digits
 // and at most 64 characters in all (nearly every one in real art): applied
-// straight from the bytes, with the effect set_rendition would have. Returns
-// the byte after the m; or null for anything else, the attribute as it was.
-const std::uint8_t* Interpreter::quick_rendition(const std::uint8_t* p, const std::uint8_t* end) {
+// straight from the bytes after ESC [, with the effect set_rendition would
+// have, and `p` moved past the m. Anything else gives false with the
+// attribute as it was and `p` at the first byte not looked at; the bytes
+// before it are parameter characters, for param_text.
+bool Interpreter::quick_rendition(const std::uint8_t*& p, const std::uint8_t* end) {
   const std::uint8_t* const limit = end - p > 64 ? p + 64 : end;
   const console::Attribute before = console_.attr();
-  auto give_up = [&]() -> const std::uint8_t* {
-    console_.set_attr(before);
-    return nullptr;
-  };
   if (p < limit && *p == 'm') {
     apply_rendition(0);  // ESC [ m is a reset
-    return p + 1;
+    ++p;
+    return true;
   }
   for (;;) {
     int code = 0;
     const std::uint8_t* const field = p;
     for (; p < limit && static_cast<unsigned>(*p - '0') <= 9u; ++p) {
-      if (p - field == 4) return give_up();
+      if (p - field == 4) break;
       code = code * 10 + (*p - '0');
     }
-    if (p == limit) return give_up();
+    if (p == limit || (*p != 'm' && *p != ';')) break;  // a fifth digit too
     apply_rendition(code);
-    if (*p == 'm') return p + 1;
-    if (*p != ';') return give_up();
-    ++p;
-    if (p < limit && *p == 'm') return p + 1;  // a ';' at the end starts no field
+    if (*p++ == 'm') return true;
+    if (p < limit && *p == 'm') {  // a ';' at the end starts no field
+      ++p;
+      return true;
+    }
   }
+  console_.set_attr(before);
+  return false;
 }
 
 namespace {

@@ -52,21 +52,6 @@ inline const std::uint8_t* plain_run_end(const std::uint8_t* p, const std::uint8
   return p;
 }
 
-// The end of a run of digits and ';' (0x30-0x39, 0x3B), eight bytes at a time.
-inline const std::uint8_t* param_run_end(const std::uint8_t* p, const std::uint8_t* end) {
-  while (end - p >= 8) {
-    const std::uint64_t t = load8(p) ^ (0x30 * ones);
-    // Bytes above 0x0B, and the colon (0x0A), end the run.
-    const std::uint64_t above = ((t + (0x7F - 0x0B) * ones) | t) & highs;
-    const std::uint64_t c = t ^ (0x0A * ones);
-    const std::uint64_t colon = (c - ones) & ~c & highs;
-    const std::uint64_t stop = above | colon;
-    if (stop) return p + (std::countr_zero(stop) >> 3);
-    p += 8;
-  }
-  while (p < end && param_char(*p)) ++p;
-  return p;
-}
 }  // namespace
 
 void Interpreter::feed_char(std::uint8_t ch) {
@@ -127,23 +112,20 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
             continue;
           }
         } else if (*p == esc && p + 1 < end && p[1] == '[') {
-          if (const std::uint8_t* next = quick_rendition(p + 2, end)) {
-            p = next;
-            continue;
-          }
+          // A colour change is done at once; any other sequence goes on in
+          // Params from where the look stopped, with what it passed over.
+          const std::uint8_t* const params = p + 2;
+          p = params;
+          if (quick_rendition(p, end)) continue;
           ansi_state_ = AnsiState::Params;
           param_text_.clear();
-          p += 2;
+          param_text_.append(reinterpret_cast<const char*>(params), static_cast<int>(p - params));
           continue;
         }
         feed_char(*p++);
         break;
       case AnsiState::Params:
-        {
-          const std::uint8_t* run_end = param_run_end(p, end);
-          param_text_.append(reinterpret_cast<const char*>(p), static_cast<int>(run_end - p));
-          p = run_end;
-        }
+        while (p < end && param_char(*p)) param_text_.append(static_cast<char>(*p++));
         if (p < end) sequence_char(*p++);
         break;
       case AnsiState::Escape:

@@ -46,7 +46,7 @@ class Interpreter {
 
   void set_rendition();
   void apply_rendition(int code);
-  const std::uint8_t* quick_rendition(const std::uint8_t* p, const std::uint8_t* end);
+  bool quick_rendition(const std::uint8_t*& p, const std::uint8_t* end);
   void reverse_video();
 
   console::Console& console_;

@@ -1,7 +1,6 @@
 #pragma once
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 namespace glimvora::ansi {
@@ -22,10 +21,10 @@ class ParamText {
   void append(char c) {
     if (end_ < capacity) chars_[end_++] = c;
   }
-  // The same as append for each, in one copy.
+  // The same as append for each of `n` characters.
   void append(const char* text, int n) {
     if (n > capacity - end_) n = capacity - end_;
-    std::memcpy(chars_.data() + end_, text, static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) chars_[end_ + i] = text[i];
     end_ = static_cast<std::uint8_t>(end_ + n);
   }
   void clear() { begin_ = end_ = 0; }
