@@ -157,7 +157,11 @@ TEST(Feed, SameAsByteByByteAtEverySplit) {
   std::string art =
       "\x1b[2J\x1b[1;33;44mHello\tworld\x1b[0m\r\n" + std::string(85, 'w') + "\x1b[25;75Hcorner!!xy" +
       "\x1b[5;5H\x1b[7mrev\x1b[s\x1b[10Cmid\x1b[u\x1b[Kcut\x1b" + "x\x1b[?25l\a\b\x0c" + "after ff" +
-      std::string("\0\x01\xff", 3) + "\x1b[24;1H" + std::string(170, 'L') + "\n\n\x1b[25;80Hq";
+      std::string("\0\x01\xff", 3) + "\x1b[24;1H" + std::string(170, 'L') + "\n\n\x1b[25;80Hq" +
+      // Colour changes past what feed takes in one look: a long field, a
+      // long list, a trailing ';', and one that turns out to be a move.
+      "\x1b[65567mA\x1b[" + std::string(40, '0') + "1;" + std::string(30, '3') + ";44mB\x1b[1;31;mC" +
+      "\x1b[0;1;5;7;30;31;32;33;34;35;36;37;40;41;42;43;44;45;46;47;1;5;7;0;33;44mD\x1b[3;44HE";
   Screen reference;
   reference.feed(art);
   for (std::size_t split = 0; split <= art.size(); ++split) {
