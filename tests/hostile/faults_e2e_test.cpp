@@ -224,10 +224,8 @@ TEST(Faults, DeleteModeRemovesOnlyTheRegularFileThatWasShown) {
 
 TEST(Faults, TerminalsOfAnySizeShowWhatFitsAndEndNormally) {
   GLIMVORA_REQUIRE_TMUX();
-  // Real art, wider than a tiny pane and taller than a short one.
-  const std::string corpus = std::getenv("GLIMVORA_CORPUS") ? std::getenv("GLIMVORA_CORPUS") : GLIMVORA_SOURCE_DIR "/../shared/corpus";
-  const std::string picture = corpus + "/blocktronics-artpacks/Blocktober/goo_greet_death.ans";
-  if (!exists(picture)) GTEST_SKIP() << "no art corpus at " << corpus << " (set GLIMVORA_CORPUS)";
+  // The demo: 80 columns of colour, wider than a tiny pane and taller than a short one.
+  const std::string picture = GLIMVORA_SOURCE_DIR "/examples/demo.ans";
   struct {
     int width, height;
   } cases[] = {{1, 1}, {2, 2}, {10, 3}, {79, 24}, {200, 60}};
