@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -47,13 +48,32 @@ class Interpreter {
   void set_rendition();
   void apply_rendition(int code);
   bool quick_rendition(const std::uint8_t*& p, const std::uint8_t* end);
-  void reverse_video();
+
+  // A colour change known by its bytes (ESC [ excluded, the m included),
+  // zero-padded to 16; slot is where the cache keeps it.
+  struct RenditionKey {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    int length = 0;
+    std::uint8_t slot = 0;
+  };
+  // What a change does to any attribute a: (a & keep) | add. Every key
+  // holds an 'm', so the zeroed entries match none.
+  struct RenditionCacheEntry {
+    std::uint64_t low = 0;
+    std::uint64_t high = 0;
+    std::uint8_t keep = 0xFF;
+    std::uint8_t add = 0;
+  };
+  bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, const RenditionKey* key);
+  static bool rendition_key(const std::uint8_t* p, const std::uint8_t* end, RenditionKey& key);
 
   console::Console& console_;
   AnsiState ansi_state_ = AnsiState::Normal;
   ParamText param_text_;
   std::uint8_t saved_column_ = 0;
   std::uint8_t saved_row_ = 0;
+  std::array<RenditionCacheEntry, 256> rendition_cache_{};
 };
 
 }  // namespace glimvora::ansi

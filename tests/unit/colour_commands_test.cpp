@@ -47,6 +47,39 @@ TEST(SetRendition, AppliesCodesLeftToRight) {
   }
 }
 
+// feed remembers what each short colour change did, by its bytes: met
+// again on another attribute, the change must still do what its codes say
+// (reverse video and intensity depend on the attribute), and take exactly
+// its own bytes, whatever follows it in the block.
+TEST(SetRendition, ChangesMetAgainOnOtherAttributes) {
+  struct Case {
+    console::Attribute before;
+    std::string params;  // between ESC [ and m
+    console::Attribute after;
+  } cases[] = {
+      {0x1F, "0", 0x07},    {0x9C, "0", 0x07},    {0x07, "", 0x07},     {0x9C, "", 0x07},
+      {0x07, "7", 0x70},    {0x1F, "7", 0x71},    {0x9C, "7", 0xC1},    {0x07, "1;7", 0x70},
+      {0x1F, "1;7", 0x71},  {0x07, "33", 0x06},   {0x0F, "33", 0x0E},   {0x87, "31", 0x84},
+      {0x07, "31", 0x04},   {0x07, "5", 0x87},    {0x4E, "5", 0xCE},    {0x07, "1;33;44", 0x1E},
+      {0x9C, "1;33;44", 0x9E}, {0x07, "0;1;5;33;44", 0x9E}, {0x1F, "31;", 0x1C}, {0x07, "31;", 0x04},
+      {0x07, "0;1;31;40;5;7", 0xC0}, {0x1F, "0;1;31;40;5;7", 0xC0}, {0x07, "00031", 0x04},
+  };
+  testing::Screen s;
+  for (int round = 0; round < 2; ++round) {
+    for (const Case& c : cases) {
+      s.console.set_attr(c.before);
+      s.console.goto_xy(1, 1);
+      // A glyph after the change, then a tail long enough for the quick look.
+      const std::string bytes = "\x1b[" + c.params + "mZ" + std::string(16, round == 0 ? 'a' : '[');
+      s.ansi.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+      EXPECT_EQ(s.console.attr(), c.after) << std::hex << "before " << int(c.before) << " ESC [ " << c.params
+                                           << " m, round " << round;
+      EXPECT_EQ(s.text(1).substr(0, 2), round == 0 ? "Za" : "Z[") << "ESC [ " << c.params << " m";
+      EXPECT_EQ(s.x(), 18) << "ESC [ " << c.params << " m";
+    }
+  }
+}
+
 TEST(SetRendition, UpperCaseMIsNotAColourCommand) {
   Screen s({80, 25, 0, 0, 0x1F});
   s.feed("\x1b[31M");
