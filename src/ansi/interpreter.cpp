@@ -106,7 +106,7 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
           // The run may not reach column 80 of row 25, where the guard acts.
           int room = static_cast<int>(run_end - p);
           if (console_.where_y() == 25) room = std::min(room, std::max(0, 80 - console_.where_x()));
-          const int written = console_.write_glyphs(p, room);
+          const int written = console_.write_glyphs(p, room, end - p);
           if (written > 0) {
             p += written;
             continue;

@@ -1,7 +1,13 @@
 #pragma once
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "console/attribute.hpp"
 #include "console/display.hpp"
@@ -57,7 +63,9 @@ class Console {
   // Glyphs only (no control meaning), while they fit before the wrap: writes
   // as many of `count` bytes as stay on the cursor's row without wrapping,
   // and returns how many it wrote. Same effect as write_char for each.
-  int write_glyphs(const std::uint8_t* glyphs, int count) {
+  // `readable` is how many bytes may be read from `glyphs` (at least
+  // `count`): with merge_width of them a short run takes the fixed merge.
+  int write_glyphs(const std::uint8_t* glyphs, int count, std::ptrdiff_t readable = 0) {
     // Stop before the window's last column: the glyph there wraps.
     int n = window_max_.column - cursor_column_;
     if (count < n) n = count;
@@ -65,7 +73,11 @@ class Console {
     if (n <= 0) return 0;
     Cell* out = row_ptr(cursor_row_) + cursor_column_;
     const Attribute a = attr_;
-    for (int i = 0; i < n; ++i) out[i] = Cell{glyphs[i], a};
+    if (n <= merge_width && readable >= merge_width) {
+      merge_glyphs(out, glyphs, n, a);
+    } else {
+      for (int i = 0; i < n; ++i) out[i] = Cell{glyphs[i], a};
+    }
     mark_dirty(cursor_row_, cursor_column_, cursor_column_ + n);
     cursor_column_ += n;
     return n;
@@ -135,6 +147,42 @@ class Console {
     }
     any_dirty_ = true;
   }
+  // Art changes colour every few glyphs, so runs are short and of every
+  // length: a copy loop would end at a different count each time, which
+  // the processor cannot foresee. Instead the first n of merge_width cells
+  // take the glyphs in `a` and the others are stored back as they were: the
+  // same work for every n up to merge_width. The cell storage has
+  // merge_width cells of slack past its last row for this.
+  static constexpr int merge_width = 16;
+  static void merge_glyphs(Cell* out, const std::uint8_t* glyphs, int n, Attribute a) {
+    static_assert(std::endian::native == std::endian::little && sizeof(Cell) == 2,
+                  "a cell is its glyph, then its attribute, in one 16-bit word");
+#if defined(__SSE2__)
+    // Glyph bytes interleaved with the attribute are the cells; a compare of
+    // each cell's index with n selects between them and the cells as they were.
+    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs));
+    const __m128i attr = _mm_set1_epi8(static_cast<char>(a));
+    const __m128i count = _mm_set1_epi16(static_cast<short>(n));
+    auto merge = [count](Cell* to, __m128i cells, __m128i index) {
+      const __m128i take = _mm_cmplt_epi16(index, count);
+      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+      const __m128i merged = _mm_or_si128(_mm_and_si128(take, cells), _mm_andnot_si128(take, was));
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), merged);
+    };
+    merge(out, _mm_unpacklo_epi8(text, attr), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+    merge(out + 8, _mm_unpackhi_epi8(text, attr), _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15));
+#else
+    std::uint16_t words[merge_width];
+    std::memcpy(words, out, sizeof words);
+    for (int i = 0; i < merge_width; ++i) {
+      // All ones where the cell keeps its word: no branch on n.
+      const auto keep = static_cast<std::uint16_t>(-static_cast<int>(i >= n));
+      const auto glyph = static_cast<std::uint16_t>(glyphs[i] | a << 8);
+      words[i] = static_cast<std::uint16_t>((words[i] & keep) | (glyph & ~keep));
+    }
+    std::memcpy(out, words, sizeof words);
+#endif
+  }
   void blank(int screen_row, int first, int last);  // columns [first, last)
   void line_feed();
   void scroll_window();
@@ -144,7 +192,7 @@ class Console {
   KeySource& keys_;
   int width_;
   int height_;
-  std::vector<Cell> cells_;  // height_ rows of width_ cells, in storage order
+  std::vector<Cell> cells_;  // height_ rows of width_ cells, in storage order, then merge_width of slack
   // Screen row -> storage row: a scroll of a full-width window rotates this
   // instead of moving cells.
   std::array<std::uint8_t, max_side> row_index_{};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "console/console.hpp"
@@ -211,6 +212,39 @@ TEST(ConsoleWriteGlyphs, SameEffectAsWriteCharUpToTheLastColumn) {
   EXPECT_EQ(fast.text(3), slow.text(3));
   EXPECT_EQ(fast.console.where_x(), slow.console.where_x());
   EXPECT_EQ(fast.console.write_glyphs(reinterpret_cast<const std::uint8_t*>(text.data()), 5), 0);
+}
+
+// With bytes to spare a run is stored by a fixed-size merge: only its own
+// cells may change, wherever the run stands and however long it is, also
+// at the end of the last row in storage.
+TEST(ConsoleWriteGlyphs, ShortRunsChangeOnlyTheirCells) {
+  struct Case {
+    int column, row;  // 1-based
+    int count;
+  } cases[] = {{1, 1, 1}, {10, 3, 3}, {30, 7, 15}, {40, 9, 16}, {60, 12, 17}, {75, 25, 4}, {70, 25, 16}, {79, 25, 1}};
+  const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (const Case& c : cases) {
+    Model fast, slow;
+    for (Model* m : {&fast, &slow}) {
+      // Every cell distinct from its neighbours, in another attribute.
+      m->console.set_attr(0x1E);
+      for (int r = 1; r <= 25; ++r) {
+        m->console.goto_xy(1, r);
+        for (int col = 0; col < 79; ++col) m->console.write_char(static_cast<std::uint8_t>('a' + (col + r) % 26));
+      }
+      m->console.set_attr(0x4F);
+      m->console.goto_xy(c.column, c.row);
+    }
+    const int n = fast.console.write_glyphs(reinterpret_cast<const std::uint8_t*>(text.data()), c.count,
+                                            static_cast<std::ptrdiff_t>(text.size()));
+    slow.write(text.substr(0, static_cast<std::size_t>(n)));
+    EXPECT_EQ(n, std::min(c.count, 80 - c.column)) << c.column << "," << c.row;
+    for (int r = 0; r < 25; ++r)
+      for (int col = 0; col < 80; ++col)
+        ASSERT_EQ(fast.console.cell(col, r), slow.console.cell(col, r))
+            << "run at " << c.column << "," << c.row << " of " << c.count << ": cell " << col << "," << r;
+    EXPECT_EQ(fast.console.where_x(), slow.console.where_x());
+  }
 }
 
 TEST(ConsoleReadKey, FlushesTheDisplayFirst) {
