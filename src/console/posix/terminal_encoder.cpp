@@ -49,6 +49,8 @@ TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int 
   const SgrTable table = sgr_table_for(mode);
   for (int i = 0; i < 16; ++i) foreground_[i] = piece_of(table.foreground[i].text, table.foreground[i].length);
   for (int i = 0; i < 8; ++i) background_[i] = piece_of(table.background[i].text, table.background[i].length);
+  blink_[0] = piece_of("25", 2);
+  blink_[1] = piece_of("5", 1);
 }
 
 TerminalEncoder::Piece TerminalEncoder::piece_of(const char* text, std::size_t length) {
@@ -90,36 +92,59 @@ void TerminalEncoder::move_to(int row, int column) {
   cursor_column_ = column;
 }
 
-void TerminalEncoder::set_colour(Attribute a) {
-  // Each group goes with a leading ";"; the first of them becomes the "[".
-  char* out = buffer_.get() + size_;
+// The SGR sequence from `old` (-1: not known, so from the terminal's reset)
+// to `a`, with only the groups that change; returns the end. Each group
+// goes with a leading ";"; the first of them becomes the "[". The pieces
+// are copied whole, so `out` needs sizeof(Piece::text) bytes of room past
+// the sequence.
+char* TerminalEncoder::compose_colour(char* out, int old, Attribute a) const {
   *out++ = '\x1b';
   char* const open = out;
   auto add = [&out](const Piece& p) {
     std::memcpy(out, p.text, sizeof p.text);
     out += p.length;
   };
-  if (colour_ < 0) {
-    // What the terminal draws in is not known: start from its reset.
+  if (old < 0) {
     std::memcpy(out, ";0", 2);
     out += 2;
     add(foreground_[foreground_of(a)]);
     add(background_[background_of(a)]);
-    if (blinks(a)) {
-      std::memcpy(out, ";5", 2);
-      out += 2;
-    }
+    if (blinks(a)) add(blink_[1]);
   } else {
-    const auto old = static_cast<Attribute>(colour_);
-    if (foreground_of(old) != foreground_of(a)) add(foreground_[foreground_of(a)]);
-    if (background_of(old) != background_of(a)) add(background_[background_of(a)]);
-    if (blinks(old) != blinks(a)) {
-      std::memcpy(out, blinks(a) ? ";5" : ";25", 3);
-      out += blinks(a) ? 2 : 3;
-    }
+    const auto was = static_cast<Attribute>(old);
+    if (foreground_of(was) != foreground_of(a)) add(foreground_[foreground_of(a)]);
+    if (background_of(was) != background_of(a)) add(background_[background_of(a)]);
+    if (blinks(was) != blinks(a)) add(blink_[blinks(a)]);
   }
   *open = '[';
   *out++ = 'm';
+  return out;
+}
+
+// Apart from set_colour, which runs at every change of colour, so that the
+// quick path needs no room for this one.
+void TerminalEncoder::learn_colour_change(ColourChange& change, std::uint16_t key) const {
+  char text[sizeof change.text + sizeof(Piece::text)];
+  const std::size_t length = static_cast<std::size_t>(compose_colour(text, key >> 8, static_cast<Attribute>(key & 0xFF)) - text);
+  std::memcpy(change.text, text, sizeof change.text);
+  change.length = static_cast<std::uint8_t>(length);
+  change.key = key;
+}
+
+void TerminalEncoder::set_colour(Attribute a) {
+  char* out = buffer_.get() + size_;
+  if (colour_ < 0) {
+    out = compose_colour(out, -1, a);
+  } else {
+    // Art changes colour every few cells, between a few hundred pairs of
+    // attributes at most: each pair's sequence is composed once, then
+    // copied whole from a small cache (without a branch per colour part).
+    const auto key = static_cast<std::uint16_t>(colour_ << 8 | a);
+    ColourChange& change = colour_changes_[static_cast<std::uint16_t>(key * 40503u) >> 8];
+    if (change.key != key) learn_colour_change(change, key);
+    std::memcpy(out, change.text, sizeof change.text);
+    out += change.length;
+  }
   size_ = static_cast<std::size_t>(out - buffer_.get());
   colour_ = a;
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -86,10 +87,23 @@ class TerminalEncoder {
     std::uint8_t length = 0;
   };
   static Piece piece_of(const char* text, std::size_t length);
+  char* compose_colour(char* out, int old, Attribute a) const;
+
+  // One change of colour as sent: the attributes before and after (key:
+  // before << 8 | after; 0 never occurs, as a change is to another
+  // attribute) and the whole SGR sequence, padded for one fixed copy.
+  struct ColourChange {
+    std::uint16_t key = 0;
+    std::uint8_t length = 0;
+    char text[45] = {};  // the longest, in 24-bit colour, is 39
+  };
+  [[gnu::noinline]] void learn_colour_change(ColourChange& change, std::uint16_t key) const;
 
   GlyphTable glyphs_;
   Piece foreground_[16];
   Piece background_[8];
+  Piece blink_[2];  // blink off, on
+  std::array<ColourChange, 256> colour_changes_{};  // direct-mapped by a hash of the key
   int model_width_;
   int model_height_;
   TerminalGeometry geometry_;
