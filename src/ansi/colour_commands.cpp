@@ -1,8 +1,6 @@
 // ESC [ codes m: the subset of select graphic rendition the PC screen knows,
 // applied to the console's attribute strictly left to right.
 #include <array>
-#include <bit>
-#include <cstring>
 
 #include "ansi/interpreter.hpp"
 
@@ -44,71 +42,12 @@ constexpr console::Attribute after_code(console::Attribute a, int code) {
   const Effect e = effects[static_cast<unsigned>(code)];
   return static_cast<console::Attribute>((a & e.keep) | e.add);
 }
-
-constexpr std::uint64_t ones = 0x0101010101010101ull;
-constexpr std::uint64_t highs = 0x8080808080808080ull;
-
-inline std::uint64_t load8(const std::uint8_t* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  return x;
-}
-
-// A flag in the high bit of each byte of x that is 'm'; the lowest flag is
-// exact (those above it may be false).
-inline std::uint64_t m_bytes(std::uint64_t x) {
-  const std::uint64_t y = x ^ ('m' * ones);
-  return (y - ones) & ~y & highs;
-}
-
-// The low n bytes of a word (n 0..8) kept, the rest zero.
-inline std::uint64_t low_bytes(std::uint64_t x, int n) {
-  return n >= 8 ? x : x & ((std::uint64_t{1} << (8 * n)) - 1);
-}
 }  // namespace
 
 void Interpreter::set_rendition() {
   if (param_text_.empty()) param_text_.assign("0");  // ESC [ m is a reset
   while (!param_text_.empty()) apply_rendition(next_param(param_text_));
   reset_sequence();
-}
-
-// The bytes after ESC [ up to the first 'm' within the next 16, as a key
-// of the cache of colour changes; false when fewer than 16 bytes are left
-// in the block or none of them is an 'm'.
-bool Interpreter::rendition_key(const std::uint8_t* p, const std::uint8_t* end, RenditionKey& key) {
-  if (end - p < 16) return false;
-  const std::uint64_t low = load8(p);
-  const std::uint64_t high = load8(p + 8);
-  const std::uint64_t m_low = m_bytes(low);
-  const std::uint64_t m_high = m_bytes(high);
-  if ((m_low | m_high) == 0) return false;
-  const int at = m_low ? std::countr_zero(m_low) >> 3 : 8 + (std::countr_zero(m_high) >> 3);
-  key.length = at + 1;
-  key.low = low_bytes(low, key.length);
-  key.high = key.length > 8 ? low_bytes(high, key.length - 8) : 0;
-  key.slot = static_cast<std::uint8_t>(((key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full)) >> 56);
-  return true;
-}
-
-// ESC [ ... m whole within the block, with fields of at most four digits
-// and at most 64 characters in all (nearly every one in real art): applied
-// straight from the bytes after ESC [, with the effect set_rendition would
-// have, and `p` moved past the m. Anything else gives false with the
-// attribute as it was and `p` at the first byte not looked at; the bytes
-// before it are parameter characters, for param_text.
-//
-// Art repeats the same few colour changes over and over, so a change of at
-// most 16 bytes is looked up first by its bytes in a small cache of what it
-// does to the attribute; only a change not met before is read code by code.
-bool Interpreter::quick_rendition(const std::uint8_t*& p, const std::uint8_t* end) {
-  RenditionKey key;
-  if (!rendition_key(p, end, key)) return read_rendition(p, end, nullptr);
-  const RenditionCacheEntry& entry = rendition_cache_[key.slot];
-  if (entry.low != key.low || entry.high != key.high) return read_rendition(p, end, &key);
-  console_.set_attr(static_cast<console::Attribute>((console_.attr() & entry.keep) | entry.add));
-  p += key.length;
-  return true;
 }
 
 // The change read code by code, as quick_rendition says; with a key, what

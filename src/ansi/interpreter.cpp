@@ -25,14 +25,8 @@ constexpr bool plain_glyph(std::uint8_t ch) { return plain_glyphs[ch]; }
 
 constexpr bool param_char(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
 
-constexpr std::uint64_t ones = 0x0101010101010101ull;
-constexpr std::uint64_t highs = 0x8080808080808080ull;
-
-inline std::uint64_t load8(const std::uint8_t* p) {
-  std::uint64_t x;
-  std::memcpy(&x, p, 8);
-  return x;
-}
+using byte_words::bytes_below;
+using byte_words::load8;
 
 // Eight bytes at a time: a byte of at least 0x20 is always a plain glyph,
 // so only the bytes below it are looked up. The lowest flagged byte of the
@@ -40,7 +34,7 @@ inline std::uint64_t load8(const std::uint8_t* p) {
 inline const std::uint8_t* plain_run_end(const std::uint8_t* p, const std::uint8_t* end) {
   while (end - p >= 8) {
     const std::uint64_t x = load8(p);
-    std::uint64_t low = (x - 0x20 * ones) & ~x & highs;
+    std::uint64_t low = bytes_below(x, 0x20);
     while (low) {
       const int i = std::countr_zero(low) >> 3;
       if (!plain_glyph(p[i])) return p + i;

@@ -1,8 +1,10 @@
 #pragma once
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
+#include "ansi/byte_words.hpp"
 #include "ansi/param_text.hpp"
 #include "console/console.hpp"
 
@@ -75,5 +77,45 @@ class Interpreter {
   std::uint8_t saved_row_ = 0;
   std::array<RenditionCacheEntry, 256> rendition_cache_{};
 };
+
+// The bytes after ESC [ up to the first 'm' within the next 16, as a key
+// of the cache of colour changes; false when fewer than 16 bytes are left
+// in the block or none of them is an 'm'.
+inline bool Interpreter::rendition_key(const std::uint8_t* p, const std::uint8_t* end, RenditionKey& key) {
+  if (end - p < 16) return false;
+  using namespace byte_words;
+  const std::uint64_t low = load8(p);
+  const std::uint64_t high = load8(p + 8);
+  const std::uint64_t m_low = bytes_equal(low, 'm');
+  const std::uint64_t m_high = bytes_equal(high, 'm');
+  if ((m_low | m_high) == 0) return false;
+  const int at = m_low ? std::countr_zero(m_low) >> 3 : 8 + (std::countr_zero(m_high) >> 3);
+  key.length = at + 1;
+  key.low = low_bytes(low, key.length);
+  key.high = key.length > 8 ? low_bytes(high, key.length - 8) : 0;
+  key.slot = static_cast<std::uint8_t>(((key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full)) >> 56);
+  return true;
+}
+
+// ESC [ ... m whole within the block, with fields of at most four digits
+// and at most 64 characters in all (nearly every one in real art): applied
+// straight from the bytes after ESC [, with the effect set_rendition would
+// have, and `p` moved past the m. Anything else gives false with the
+// attribute as it was and `p` at the first byte not looked at; the bytes
+// before it are parameter characters, for param_text.
+//
+// Art repeats the same few colour changes over and over, so a change of at
+// most 16 bytes is looked up first by its bytes in a small cache of what it
+// does to the attribute; only a change not met before is read code by code.
+// Inline: feed meets a colour change every few bytes of art.
+inline bool Interpreter::quick_rendition(const std::uint8_t*& p, const std::uint8_t* end) {
+  RenditionKey key;
+  if (!rendition_key(p, end, key)) return read_rendition(p, end, nullptr);
+  const RenditionCacheEntry& entry = rendition_cache_[key.slot];
+  if (entry.low != key.low || entry.high != key.high) return read_rendition(p, end, &key);
+  console_.set_attr(static_cast<console::Attribute>((console_.attr() & entry.keep) | entry.add));
+  p += key.length;
+  return true;
+}
 
 }  // namespace glimvora::ansi
