@@ -1,4 +1,5 @@
 #pragma once
+#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -8,6 +9,10 @@ namespace glimvora::ansi::byte_words {
 
 constexpr std::uint64_t ones = 0x0101010101010101ull;
 constexpr std::uint64_t highs = 0x8080808080808080ull;
+
+// The scans count a flag's place from the low end: the first byte in memory
+// must be the low byte of the word.
+static_assert(std::endian::native == std::endian::little, "the word scans assume little-endian words");
 
 inline std::uint64_t load8(const std::uint8_t* p) {
   std::uint64_t x;
