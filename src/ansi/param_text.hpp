@@ -29,7 +29,6 @@ class ParamText {
   }
   void clear() { begin_ = end_ = 0; }
   void assign(std::string_view text);
-  void drop_front(int n) { begin_ = static_cast<std::uint8_t>(begin_ + (n < size() ? n : size())); }
 
  private:
   friend std::int16_t next_param(ParamText& text);
