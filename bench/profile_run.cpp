@@ -12,7 +12,7 @@
 #include "feed.hpp"
 #include "peers/iconv_peer.hpp"
 #ifdef GLIMVORA_BENCH_TERMINAL
-#include "console/posix/terminal_display.hpp"
+#include "vt/terminal_display.hpp"
 #endif
 
 using namespace glimvora;
@@ -20,7 +20,7 @@ using namespace glimvora::bench;
 
 namespace {
 #ifdef GLIMVORA_BENCH_TERMINAL
-class DroppingSink final : public console::posix::OutputSink {
+class DroppingSink final : public vt::OutputSink {
  public:
   void write(const char*, std::size_t size) override { bytes += size; }
   std::size_t bytes = 0;
@@ -30,15 +30,15 @@ class DroppingSink final : public console::posix::OutputSink {
 std::unique_ptr<console::Display> display_for(const char* mode) {
   if (std::strcmp(mode, "null") == 0) return std::make_unique<console::NullDisplay>();
 #ifdef GLIMVORA_BENCH_TERMINAL
-  using console::posix::ColourMode;
-  static const console::posix::GlyphTable glyphs = console::posix::utf8_glyphs();
+  using vt::ColourMode;
+  static const vt::GlyphTable glyphs = vt::utf8_glyphs();
   static DroppingSink sink;
   const ColourMode colours = std::strcmp(mode, "24") == 0    ? ColourMode::TrueColour
                              : std::strcmp(mode, "256") == 0 ? ColourMode::Xterm256
                                                              : ColourMode::Sixteen;
   if (std::strcmp(mode, "16") == 0 || std::strcmp(mode, "256") == 0 || std::strcmp(mode, "24") == 0)
-    return std::make_unique<console::posix::TerminalDisplay>(glyphs, colours, 80, 25,
-                                                             console::posix::TerminalGeometry{80, 25, 0}, sink);
+    return std::make_unique<vt::TerminalDisplay>(glyphs, colours, 80, 25,
+                                                             vt::TerminalGeometry{80, 25, 0}, sink);
 #endif
   return nullptr;
 }

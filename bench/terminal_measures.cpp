@@ -4,19 +4,19 @@
 
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
-#include "console/posix/colour_table.hpp"
-#include "console/posix/glyph_table.hpp"
-#include "console/posix/terminal_display.hpp"
+#include "vt/colour_table.hpp"
+#include "vt/glyph_table.hpp"
+#include "vt/terminal_display.hpp"
 #include "feed.hpp"
 
 namespace glimvora::bench {
 
 namespace {
 
-using console::posix::ColourMode;
+using vt::ColourMode;
 
 // Takes the display's output as a terminal would, keeping only its size.
-class CountingSink final : public console::posix::OutputSink {
+class CountingSink final : public vt::OutputSink {
  public:
   void write(const char*, std::size_t size) override {
     bytes_ += size;
@@ -33,8 +33,8 @@ class CountingSink final : public console::posix::OutputSink {
 // One run, as the viewer makes it: an 80 x 25 terminal with the picture's
 // band at its top, the UTF-8 glyphs.
 std::size_t run_terminal(ColourMode mode, const Bytes& bytes, CountingSink& sink) {
-  static const console::posix::GlyphTable glyphs = console::posix::utf8_glyphs();
-  console::posix::TerminalDisplay display(glyphs, mode, 80, 25, {80, 25, 0}, sink);
+  static const vt::GlyphTable glyphs = vt::utf8_glyphs();
+  vt::TerminalDisplay display(glyphs, mode, 80, 25, {80, 25, 0}, sink);
   NoKeys keys;
   console::Console console(console::StartState{}, display, keys);
   ansi::Interpreter interpreter(console);

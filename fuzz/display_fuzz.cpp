@@ -21,19 +21,20 @@
 #include <string>
 #include <vector>
 
+#include "console/cp437.hpp"
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
-#include "console/posix/colour_table.hpp"
-#include "console/posix/glyph_table.hpp"
-#include "console/posix/placement.hpp"
-#include "console/posix/terminal_display.hpp"
+#include "vt/colour_table.hpp"
+#include "vt/glyph_table.hpp"
+#include "vt/placement.hpp"
+#include "vt/terminal_display.hpp"
 #include "model_check.hpp"
 #include "support/terminal_replay.hpp"
 
 namespace {
 
 using namespace glimvora;
-using console::posix::ColourMode;
+using vt::ColourMode;
 using fuzzing::check;
 using testing::ReplayCell;
 using testing::ReplayColour;
@@ -45,7 +46,7 @@ class NoKeys final : public console::KeySource {
 };
 
 // Everything the display writes goes straight into the replay terminal.
-class ReplaySink final : public console::posix::OutputSink {
+class ReplaySink final : public vt::OutputSink {
  public:
   explicit ReplaySink(TerminalReplay& replay) : replay_(replay) {}
   GLIMVORA_CHECKER void write(const char* data, std::size_t size) override {
@@ -90,9 +91,9 @@ struct Shown {
   ReplayColour background[8];
 };
 Shown shown_colours(ColourMode mode) {
-  const console::posix::SgrTable table = console::posix::sgr_table_for(mode);
+  const vt::SgrTable table = vt::sgr_table_for(mode);
   Shown shown;
-  auto replayed = [](const console::posix::SgrPiece& piece) {
+  auto replayed = [](const vt::SgrPiece& piece) {
     TerminalReplay r(1, 1);
     r.feed("\x1b[" + std::string(piece.text, piece.length) + "m");
     return r.pen();
@@ -106,7 +107,7 @@ Shown shown_colours(ColourMode mode) {
 // painted) only where the model still holds its first blank.
 GLIMVORA_CHECKER bool shows(const ReplayCell& s, console::Cell m, const Shown& shown) {
   if (s.glyph == 0) return m == console::Cell{' ', 0x07};
-  return s.glyph == console::posix::cp437_code_point(m.glyph) && s.fg == shown.foreground[m.attr & 0x0F] &&
+  return s.glyph == console::cp437_code_point(m.glyph) && s.fg == shown.foreground[m.attr & 0x0F] &&
          s.bg == shown.background[(m.attr >> 4) & 0x07] && s.blink == ((m.attr & 0x80) != 0);
 }
 
@@ -114,9 +115,9 @@ GLIMVORA_CHECKER bool shows(const ReplayCell& s, console::Cell m, const Shown& s
 // scrollback, exactly as they left and in the order they left. Checked for
 // the latest of them, where the terminal showed the model's top row.
 GLIMVORA_CHECKER void check_history(const std::vector<std::vector<console::Cell>>& left,
-                                    const console::posix::TerminalEncoder& encoder, const TerminalReplay& replay,
+                                    const vt::TerminalEncoder& encoder, const TerminalReplay& replay,
                                     const Shown& shown) {
-  const console::posix::TerminalGeometry& g = encoder.geometry();
+  const vt::TerminalGeometry& g = encoder.geometry();
   if (g.band_top < 0 || left.empty()) return;
   const int columns = std::min(80, g.width);
   const auto& scrollback = replay.scrollback();
@@ -134,9 +135,9 @@ GLIMVORA_CHECKER void check_history(const std::vector<std::vector<console::Cell>
   }
 }
 
-GLIMVORA_CHECKER void check_terminal(const console::Console& c, const console::posix::TerminalEncoder& encoder,
+GLIMVORA_CHECKER void check_terminal(const console::Console& c, const vt::TerminalEncoder& encoder,
                                      const TerminalReplay& replay, const Shown& shown) {
-  const console::posix::TerminalGeometry& g = encoder.geometry();
+  const vt::TerminalGeometry& g = encoder.geometry();
   const int columns = std::min(c.width(), g.width);
   for (int r = 0; r < c.height(); ++r) {
     const int t = g.band_top + r;
@@ -168,7 +169,7 @@ void check_column_81(const console::Console& c, ansi::AnsiState before, std::uin
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const console::posix::GlyphTable glyphs = console::posix::utf8_glyphs();
+  static const vt::GlyphTable glyphs = vt::utf8_glyphs();
   static const Shown shown[3] = {shown_colours(ColourMode::Sixteen), shown_colours(ColourMode::Xterm256),
                                  shown_colours(ColourMode::TrueColour)};
 
@@ -179,8 +180,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = usual ? 80 : 1 + static_cast<int>(choose.next(200));
   const int height = usual ? 25 : 1 + static_cast<int>(choose.next(80));
   const int mode = static_cast<int>(choose.next(3));
-  const console::posix::Placement place =
-      console::posix::place_band(1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(height))),
+  const vt::Placement place =
+      vt::place_band(1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(height))),
                                  1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(width))), height);
   console::StartState start;
   start.cursor_column = place.cursor_column;
@@ -195,7 +196,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TerminalReplay replay(width, height, start_row, start_column);
   ReplaySink sink(replay);
-  console::posix::TerminalDisplay terminal(glyphs, static_cast<ColourMode>(mode), 80, 25,
+  vt::TerminalDisplay terminal(glyphs, static_cast<ColourMode>(mode), 80, 25,
                                            {width, height, place.band_top}, sink);
   terminal.encoder().assume_cursor(start_row, start_column);
   fuzzing::MirrorDisplay block_mirror(false);

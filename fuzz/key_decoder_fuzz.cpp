@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/key_decoder.hpp"
+#include "vt/key_decoder.hpp"
 #include "model_check.hpp"
 
 namespace {
 
-using glimvora::console::posix::KeyDecoder;
+using glimvora::vt::KeyDecoder;
 using glimvora::fuzzing::check;
 
 void drain(KeyDecoder& decoder, std::vector<int>& keys) {

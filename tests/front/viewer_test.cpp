@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/posix/terminal.hpp"
+#include "console/output_lost.hpp"
 #include "harness.hpp"
 #include "support/screen.hpp"
 
@@ -348,8 +348,8 @@ TEST(Failures, WithoutAKeyboardTheWaitEndsAndNothingIsDeleted) {
 TEST(Failures, ALostOutputEndsTheRunBeforeAnyDeletion) {
   Harness h;
   h.environment.add("A.ANS", letters(500));
-  h.display.on_flush = [] { throw console::posix::OutputLost("standard output closed"); };
-  EXPECT_THROW(h.run({"/T", "A.ANS"}), console::posix::OutputLost);
+  h.display.on_flush = [] { throw console::OutputLost{"standard output closed"}; };
+  EXPECT_THROW(h.run({"/T", "A.ANS"}), console::OutputLost);
   EXPECT_TRUE(h.environment.deleted.empty());
 }
 

@@ -7,16 +7,17 @@
 #include <string>
 #include <string_view>
 
+#include "console/cp437.hpp"
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
-#include "console/posix/glyph_table.hpp"
-#include "console/posix/terminal_display.hpp"
+#include "vt/glyph_table.hpp"
+#include "vt/terminal_display.hpp"
 #include "support/scripted_keys.hpp"
 #include "support/terminal_replay.hpp"
 
 namespace glimvora::hostile {
 
-class StringSink final : public console::posix::OutputSink {
+class StringSink final : public vt::OutputSink {
  public:
   void write(const char* data, std::size_t size) override { output.append(data, size); }
   std::string output;
@@ -24,8 +25,8 @@ class StringSink final : public console::posix::OutputSink {
 
 // An 80 x 25 terminal with the cursor at its top left.
 struct ShownFile {
-  explicit ShownFile(console::posix::ColourMode mode = console::posix::ColourMode::TrueColour,
-                     const console::posix::GlyphTable& glyphs = console::posix::utf8_glyphs())
+  explicit ShownFile(vt::ColourMode mode = vt::ColourMode::TrueColour,
+                     const vt::GlyphTable& glyphs = vt::utf8_glyphs())
       : display(glyphs, mode, 80, 25, {80, 25, 0}, sink), console({}, display, keys), ansi(console) {
     display.encoder().assume_cursor(0, 0);
   }
@@ -41,13 +42,13 @@ struct ShownFile {
   // blanks removed.
   std::string model_text(int row) const {
     std::string s;
-    for (int c = 0; c < 80; ++c) console::posix::append_utf8(s, console::posix::cp437_code_point(console.cell(c, row).glyph));
+    for (int c = 0; c < 80; ++c) vt::append_utf8(s, console::cp437_code_point(console.cell(c, row).glyph));
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
   }
 
   StringSink sink;
-  console::posix::TerminalDisplay display;
+  vt::TerminalDisplay display;
   testing::ScriptedKeys keys;
   console::Console console;
   ansi::Interpreter ansi;
@@ -65,7 +66,7 @@ inline void expect_safe_and_faithful(const ShownFile& shown) {
       if (g == 0) {
         EXPECT_TRUE((m == console::Cell{' ', 0x07})) << "a changed cell was never painted at " << c << "," << r;
       } else {
-        EXPECT_EQ(g, console::posix::cp437_code_point(m.glyph)) << "at column " << c << " row " << r;
+        EXPECT_EQ(g, console::cp437_code_point(m.glyph)) << "at column " << c << " row " << r;
       }
     }
 }

@@ -6,12 +6,14 @@
 #include <iterator>
 #include <string>
 
+#include "posix/terminal_environment.hpp"
+#include "console/cp437.hpp"
 #include "display_check.hpp"
 
 namespace glimvora::hostile {
 namespace {
 
-using console::posix::ColourMode;
+using vt::ColourMode;
 
 constexpr ColourMode modes[] = {ColourMode::Sixteen, ColourMode::Xterm256, ColourMode::TrueColour};
 
@@ -44,7 +46,7 @@ TEST(DisplayOutput, AByteWithoutMeaningIsShownAsItsCodePage437Character) {
     if (acts) {
       EXPECT_TRUE(shown_glyph == 0 || shown_glyph == U' ') << "drew " << static_cast<std::uint32_t>(shown_glyph);
     } else {
-      EXPECT_EQ(shown_glyph, console::posix::cp437_code_point(static_cast<std::uint8_t>(b)));
+      EXPECT_EQ(shown_glyph, console::cp437_code_point(static_cast<std::uint8_t>(b)));
     }
     EXPECT_EQ(replay.beeps(), b == 7 ? 1 : 0);
   }
@@ -102,7 +104,7 @@ TEST(DisplayOutput, TerminalAttackSequencesArriveAsPlainGlyphs) {
 // A spelling a terminal could take for a control: a C0 byte, DEL, or a C1
 // byte (0x80-0x9F), which terminals with 8-bit controls read as CSI, OSC,
 // DCS and the like.
-bool holds_control(const console::posix::Glyph& g, bool utf8) {
+bool holds_control(const vt::Glyph& g, bool utf8) {
   for (int i = 0; i < g.length; ++i) {
     const auto b = static_cast<unsigned char>(g.bytes[i]);
     if (b < 0x20 || b == 0x7F) return true;
@@ -117,7 +119,7 @@ TEST(GlyphTables, NoCharacterSetSpellsAGlyphWithAControlByte) {
   const char* sets[] = {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1", "CP1252", "KOI8-R", "CP850",
                         "IBM437", "GB18030", "BIG5", "ISO-2022-JP", "NO-SUCH-SET"};
   for (const char* set : sets) {
-    const auto table = console::posix::glyphs_for_charset(set);
+    const auto table = posix::glyphs_for_charset(set);
     const bool utf8 = std::string_view(set) == "UTF-8";
     for (int b = 0; b < 256; ++b) {
       EXPECT_GT(table[b].length, 0) << set << " byte " << b;
@@ -132,7 +134,7 @@ TEST(GlyphTables, EightBitSequenceInAFileStaysTextUnderKoi8R) {
   std::ifstream in(GLIMVORA_SOURCE_DIR "/tests/fixtures/koi8r_glyphs_as_c1_controls.ans", std::ios::binary);
   ASSERT_TRUE(in) << "fixture missing";
   const std::string bytes(std::istreambuf_iterator<char>(in), {});
-  ShownFile shown(ColourMode::Sixteen, console::posix::glyphs_for_charset("KOI8-R"));
+  ShownFile shown(ColourMode::Sixteen, posix::glyphs_for_charset("KOI8-R"));
   const std::string& output = shown.show(bytes);
   for (unsigned char b : output) EXPECT_FALSE(b >= 0x80 && b <= 0x9F) << "C1 byte " << int(b) << " sent";
   EXPECT_NE(output.find("?0;glimvora-title"), std::string::npos) << "the glyph without a safe spelling shows as ?";

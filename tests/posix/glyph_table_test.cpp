@@ -1,11 +1,12 @@
-#include "console/posix/glyph_table.hpp"
+#include "posix/terminal_environment.hpp"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
 
 #include <string>
 
-namespace glimvora::console::posix {
+namespace glimvora::posix {
+using namespace vt;
 namespace {
 
 std::string spelling(const Glyph& g) { return std::string(g.bytes, g.length); }

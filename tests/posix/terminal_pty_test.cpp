@@ -18,9 +18,10 @@
 #include <string>
 
 #include "console/console.hpp"
-#include "console/posix/terminal.hpp"
+#include "posix/terminal.hpp"
 
-namespace glimvora::console::posix {
+namespace glimvora::posix {
+using namespace console;
 namespace {
 
 long now_ms() {

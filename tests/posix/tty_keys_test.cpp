@@ -1,7 +1,7 @@
 // The key source on a real descriptor (a pipe standing in for the
 // terminal): bytes arriving in pieces, the pause after Esc, the end of the
 // keyboard, and the wake-up that lets the wait repaint.
-#include "console/posix/tty_keys.hpp"
+#include "posix/tty_keys.hpp"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -12,7 +12,9 @@
 #include <thread>
 #include <vector>
 
-namespace glimvora::console::posix {
+namespace glimvora::posix {
+using namespace console;
+using namespace vt;
 namespace {
 
 struct Pipe {

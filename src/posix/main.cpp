@@ -1,0 +1,33 @@
+// glimvora: shows an ANSI art file on the terminal and waits for Enter;
+// with /T it deletes the file afterwards.
+#include <iostream>
+#include <span>
+
+#include "console/console.hpp"
+#include "console/output_lost.hpp"
+#include "posix/terminal.hpp"
+#include "posix/posix_environment.hpp"
+#include "posix/posix_terminal_control.hpp"
+#include "posix/standard_streams.hpp"
+#include "front/viewer.hpp"
+
+int main(int argc, char** argv) {
+  using namespace glimvora;
+  posix::hold_closed_standard_streams();
+  // The console starts before anything else: every screen begins from it.
+  posix::Terminal terminal;
+  console::Console console(terminal.start_state(), terminal.display(), terminal.keys());
+  posix::PosixEnvironment environment;
+  posix::PosixTerminalControl control(terminal);
+  front::Viewer viewer(console, environment, control, std::cerr);
+  try {
+    const int status = viewer.run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
+    // While the console still exists: the cursor is left where its own is.
+    terminal.restore();
+    return status;
+  } catch (const console::OutputLost&) {
+    // Nothing more can be shown; the file stays.
+    terminal.restore();
+    return 1;
+  }
+}

@@ -1,0 +1,20 @@
+#pragma once
+#include "posix/terminal.hpp"
+#include "front/terminal_control.hpp"
+
+namespace glimvora::posix {
+
+// The run's view of the POSIX terminal.
+class PosixTerminalControl final : public front::TerminalControl {
+ public:
+  explicit PosixTerminalControl(Terminal& terminal) : terminal_(terminal) {}
+  bool input_is_keyboard() const override { return terminal_.input_is_keyboard(); }
+  void begin_line_input() override { terminal_.begin_line_input(); }
+  void end_line_input() override { terminal_.end_line_input(); }
+  void restore() override { terminal_.restore(); }
+
+ private:
+  Terminal& terminal_;
+};
+
+}  // namespace glimvora::posix

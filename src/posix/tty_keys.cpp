@@ -1,0 +1,73 @@
+#include "posix/tty_keys.hpp"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdint>
+
+namespace glimvora::posix {
+
+namespace {
+long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+}  // namespace
+
+bool TtyKeys::read_some(int timeout_ms) {
+  pollfd fds[2] = {{fd_, POLLIN, 0}, {wake_fd_, POLLIN, 0}};
+  const nfds_t count = wake_fd_ >= 0 ? 2 : 1;
+  const int n = ::poll(fds, count, timeout_ms);
+  if (n < 0) {
+    if (errno != EINTR) ended_ = true;
+    if (on_wake_) on_wake_();
+    return true;
+  }
+  if (n == 0) return false;
+  if (count == 2 && (fds[1].revents & POLLIN)) {
+    char drain[64];
+    while (::read(wake_fd_, drain, sizeof drain) > 0) {
+    }
+    if (on_wake_) on_wake_();
+  }
+  if (fds[0].revents & POLLNVAL) {
+    ended_ = true;
+  } else if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+    // One byte at a time: what is typed beyond the key the program waits
+    // for stays in the terminal, for whoever reads it next (the shell).
+    std::uint8_t byte = 0;
+    const ssize_t got = ::read(fd_, &byte, 1);
+    if (got > 0) {
+      decoder_.feed(byte);
+    } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
+      ended_ = true;
+    }
+  }
+  return true;
+}
+
+int TtyKeys::read_key() {
+  for (;;) {
+    if (decoder_.has_key()) return decoder_.take_key();
+    if (ended_ || fd_ < 0) return no_keyboard;
+    const bool waiting_on_sequence = decoder_.in_sequence();
+    if (!read_some(waiting_on_sequence ? pause_ms_ : -1) && waiting_on_sequence)
+      decoder_.pause();
+  }
+}
+
+bool TtyKeys::await_cursor_report(int timeout_ms, int& row, int& column) {
+  if (fd_ < 0) return false;
+  const long deadline = now_ms() + timeout_ms;
+  for (;;) {
+    if (decoder_.take_cursor_report(row, column)) return true;
+    const long left = deadline - now_ms();
+    if (left <= 0 || ended_) return false;
+    read_some(static_cast<int>(left));
+  }
+}
+
+}  // namespace glimvora::posix
