@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: run build test unit-test sanitize-test bench fuzz clean
+.PHONY: run build test unit-test sanitize-test bench fuzz format format-check tidy clean
 
 run: build
 	./$(BUILD)/glimvora examples/demo.ans
@@ -37,5 +37,24 @@ bench:
 	cmake --build build-bench
 	bench/run_bench.sh build-bench
 
+# Every fuzz target for a bounded time (FUZZ_SECONDS, 60 by default).
+fuzz:
+	scripts/setup.sh test
+	fuzz/run.sh
+
+# The code's layout is .clang-format's; CI checks it.
+FORMATTED = $(shell git ls-files '*.cpp' '*.hpp')
+format:
+	clang-format -i $(FORMATTED)
+format-check:
+	clang-format --dry-run --Werror $(FORMATTED)
+
+# The checks of .clang-tidy over the sources, on the compile commands of $(BUILD).
+tidy:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_EXPORT_COMPILE_COMMANDS=ON $(CMAKE_FLAGS)
+	clang-tidy -p $(BUILD) --quiet $(shell git ls-files 'src/*.cpp')
+
+# Every build tree: the viewer's, the sanitizers', the benchmarks', the
+# fuzzers' and those of the other platforms.
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf build build-*
