@@ -2,11 +2,12 @@
 // in memory: arbitrary arguments, file contents, keys and failures.
 //
 // The one rule checked hardest: nothing is ever deleted but the file named
-// in delete mode, whole, and only when it is the regular file that was shown,
-// it was read to its end and Enter confirmed it. Besides: the file named is
-// the one opened (once, never a cut name), the exit status follows from what
-// happened, the error stream carries at most one line and only on failure,
-// and the console model keeps its invariants.
+// in delete mode, whole, and only when it is the regular file that was shown
+// (the name not a symbolic link to it), it was read to its end and Enter
+// confirmed it. Besides: the file named is the one opened (once, never a cut
+// name), the exit status follows from what happened, the error stream
+// carries at most one line and only on failure, and the console model keeps
+// its invariants. Each input runs with the name a file and a link to it.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
@@ -54,28 +55,16 @@ struct Circumstances {
   bool close_error;     // EIO on close
 };
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  if (size == 0) return 0;
-  const std::uint8_t flags = data[0];
-  const Circumstances at{flags & 3,
-                         static_cast<front::FileKind>((flags >> 2) % 3),
-                         ((flags >> 2) & 3) == 3,
-                         (flags & 0x10) != 0,
-                         (flags & 0x20) != 0,
-                         (flags & 0x40) != 0,
-                         (flags & 0x80) != 0 && (flags & 0x10) == 0};
+struct Input {
+  Circumstances at;
   std::vector<std::string> arguments;
-  std::size_t p = 1;
-  while (p < size && arguments.size() < 3) {
-    std::size_t end = p;
-    while (end < size && data[end] != 0) ++end;
-    if (end == size) break;
-    arguments.emplace_back(reinterpret_cast<const char*>(data + p), end - p);
-    p = end + 1;
-  }
-  const std::string bytes(reinterpret_cast<const char*>(data + p), size - p);
+  std::string bytes;
+};
+
+void run(const Input& in, bool link) {
+  const Circumstances& at = in.at;
+  const std::vector<std::string>& arguments = in.arguments;
+  const std::string& bytes = in.bytes;
 
   // What the run is asked to do, as the command line reads.
   const bool usage = arguments.empty() || arguments[0] == "?" || arguments[0] == "/?";
@@ -86,6 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!at.missing) {
     testing::FakeEnvironment::File& file = environment.add(name, bytes);
     file.identity.kind = at.kind;
+    file.link = link;
     if (at.read_error) {
       file.read_error = EIO;
       file.good_reads = 1;
@@ -119,7 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool shown = !usage && !at.missing && !(at.kind == front::FileKind::Directory && !name.empty());
   const bool waited = shown && !read_fails && !at.close_error;
   const bool confirmed = waited && at.keys != 1;
-  const bool may_delete = delete_mode && !name.empty() && confirmed && at.kind == front::FileKind::Regular && !at.swapped;
+  const bool may_delete =
+      delete_mode && !name.empty() && confirmed && at.kind == front::FileKind::Regular && !at.swapped && !link;
   check(environment.deleted.empty() || (may_delete && environment.deleted == std::vector<std::string>{name}),
         "a deletion was attempted that was not asked for and confirmed");
   if (may_delete) check(environment.deleted.size() == 1, "the confirmed deletion was not made");
@@ -130,7 +121,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (usage) expected = 0;
   else if (!shown) expected = 1;
   else if (read_fails || at.close_error) expected = EIO;
-  else if (delete_mode && !name.empty() && (!confirmed || at.kind != front::FileKind::Regular || at.swapped || at.delete_refused)) expected = 1;
+  else if (delete_mode && !name.empty() && (!may_delete || at.delete_refused)) expected = 1;
   check(status == expected, "the exit status does not follow from the run");
   const std::string said = errors.str();
   check(said.empty() == (expected == 0 || !shown), "the error stream does not match the outcome");
@@ -143,5 +134,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(said.empty() || said.back() == '\n', "the error line is not ended");
   check(console.window_max() == console::Corner{79, 24}, "the window was left widened");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size == 0) return 0;
+  const std::uint8_t flags = data[0];
+  Input in{{flags & 3,
+            static_cast<front::FileKind>((flags >> 2) % 3),
+            ((flags >> 2) & 3) == 3,
+            (flags & 0x10) != 0,
+            (flags & 0x20) != 0,
+            (flags & 0x40) != 0,
+            (flags & 0x80) != 0 && (flags & 0x10) == 0},
+           {},
+           {}};
+  std::size_t p = 1;
+  while (p < size && in.arguments.size() < 3) {
+    std::size_t end = p;
+    while (end < size && data[end] != 0) ++end;
+    if (end == size) break;
+    in.arguments.emplace_back(reinterpret_cast<const char*>(data + p), end - p);
+    p = end + 1;
+  }
+  in.bytes.assign(reinterpret_cast<const char*>(data + p), size - p);
+  for (const bool link : {false, true}) run(in, link);
   return 0;
 }

@@ -127,18 +127,24 @@ bool Viewer::wait_for_enter() {
 
 int Viewer::delete_shown_file() {
   // Only the very file that was shown, and only a regular one: a device, a
-  // FIFO or a file put in its place during the wait stays.
+  // FIFO, a symbolic link, or a file put in its place during the wait stays.
   if (shown_.kind != FileKind::Regular) {
     report("glimvora: " + shown_name() + " not deleted: it is not a regular file");
     return 1;
   }
+  // The check and the deletion follow each other at once, both in the
+  // directory where the file was opened.
   FileIdentity now;
-  int error = environment_.identify(delete_path_, now);
+  int error = environment_.identify_opened_name(now);
+  if (error == 0 && now.kind == FileKind::Link) {
+    report("glimvora: " + shown_name() + " not deleted: it is a symbolic link");
+    return 1;
+  }
   if (error == 0 && (now.kind != FileKind::Regular || !now.same_file(shown_))) {
     report("glimvora: " + shown_name() + " not deleted: it is no longer the file that was shown");
     return 1;
   }
-  if (error == 0) error = environment_.delete_file(delete_path_);
+  if (error == 0) error = environment_.delete_opened_name();
   if (error != 0) {
     report("glimvora: cannot delete " + shown_name() + ": " + std::strerror(error));
     return 1;

@@ -7,31 +7,59 @@
 
 #include <cerrno>
 
+
 namespace glimvora::posix {
 
 namespace {
+
 FileIdentity identity_of(const struct stat& st) {
   FileIdentity identity;
   identity.kind = S_ISREG(st.st_mode)   ? FileKind::Regular
                   : S_ISDIR(st.st_mode) ? FileKind::Directory
+                  : S_ISLNK(st.st_mode) ? FileKind::Link
                                         : FileKind::Other;
   identity.device = static_cast<std::uint64_t>(st.st_dev);
   identity.inode = static_cast<std::uint64_t>(st.st_ino);
   return identity;
 }
+
+// A directory is only searched, never read: one the user may search but not
+// list still serves.
+#if defined(O_PATH)
+constexpr int directory_flags = O_PATH | O_DIRECTORY | O_CLOEXEC;
+#else
+constexpr int directory_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
+#endif
+
+// A terminal named as the file must not become the controlling one.
+constexpr int input_flags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
+
+// Opens `leaf` in the directory for reading.
+int open_leaf(int directory_fd, const char* leaf) { return ::openat(directory_fd, leaf, input_flags); }
+
 }  // namespace
 
 PosixEnvironment::~PosixEnvironment() {
   if (fd_ >= 0 && !standard_input_) ::close(fd_);
+  if (directory_fd_ >= 0) ::close(directory_fd_);
 }
 
-int PosixEnvironment::open_input(const std::string& name) {
+int PosixEnvironment::open_input(std::string_view name) {
   if (name.empty()) {
     fd_ = STDIN_FILENO;
     standard_input_ = true;
   } else {
-    // A terminal named as the file must not become the controlling one.
-    fd_ = ::open(name.c_str(), O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    // The directory is the name up to its last slash ("." without one); the
+    // rest is the file in it. A name ending in a slash names a directory
+    // itself: "." within it.
+    const std::size_t slash = name.rfind('/');
+    const std::size_t leaf_start = slash == std::string_view::npos ? 0 : slash + 1;
+    const std::string directory(leaf_start > 0 ? name.substr(0, leaf_start) : std::string_view("."));
+    leaf_.assign(name.substr(leaf_start));
+    if (leaf_.empty()) leaf_.push_back('.');
+    directory_fd_ = ::open(directory.c_str(), directory_flags);
+    if (directory_fd_ < 0) return errno;
+    fd_ = open_leaf(directory_fd_, leaf_.c_str());
     if (fd_ < 0) return errno;
   }
   struct stat st {};
@@ -79,17 +107,17 @@ int PosixEnvironment::close_input() {
   return error;
 }
 
-int PosixEnvironment::identify(const std::string& name, FileIdentity& identity) {
+int PosixEnvironment::identify_opened_name(FileIdentity& identity) {
+  if (directory_fd_ < 0) return EBADF;
   struct stat st {};
-  if (::lstat(name.c_str(), &st) != 0) return errno;
-  // The name may be a link to the file; unlink then removes the link.
-  if (S_ISLNK(st.st_mode) && ::stat(name.c_str(), &st) != 0) return errno;
+  if (::fstatat(directory_fd_, leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   identity = identity_of(st);
   return 0;
 }
 
-int PosixEnvironment::delete_file(const std::string& name) {
-  return ::unlink(name.c_str()) == 0 ? 0 : errno;
+int PosixEnvironment::delete_opened_name() {
+  if (directory_fd_ < 0) return EBADF;
+  return ::unlinkat(directory_fd_, leaf_.c_str(), 0) == 0 ? 0 : errno;
 }
 
 }  // namespace glimvora::posix

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "front/environment.hpp"
@@ -21,6 +22,7 @@ class FakeEnvironment final : public front::Environment {
     int close_error = 0;
     int delete_error = 0;
     bool ready = true;  // reads never block
+    bool link = false;  // the name is a symbolic link to the file
   };
 
   File& add(const std::string& name, std::string bytes = {}) {
@@ -30,9 +32,9 @@ class FakeEnvironment final : public front::Environment {
     return f;
   }
 
-  int open_input(const std::string& name) override {
-    opened.push_back(name);
-    const auto it = files.find(name);
+  int open_input(std::string_view name) override {
+    opened.emplace_back(name);
+    const auto it = files.find(opened.back());
     if (it == files.end()) return ENOENT;
     input_ = &it->second;
     offset_ = 0;
@@ -62,13 +64,17 @@ class FakeEnvironment final : public front::Environment {
     if (on_close) on_close();  // may remove the file
     return error;
   }
-  int identify(const std::string& name, front::FileIdentity& identity) override {
-    const auto it = files.find(name);
+  // The name as it stands now: the file may have gone or been replaced
+  // since the open.
+  int identify_opened_name(front::FileIdentity& identity) override {
+    const auto it = files.find(opened.back());
     if (it == files.end()) return ENOENT;
     identity = it->second.identity;
+    if (it->second.link) identity = {front::FileKind::Link, 1, identity.inode + 50000};
     return 0;
   }
-  int delete_file(const std::string& name) override {
+  int delete_opened_name() override {
+    const std::string& name = opened.back();
     deleted.push_back(name);
     const auto it = files.find(name);
     if (it == files.end()) return ENOENT;
@@ -78,7 +84,7 @@ class FakeEnvironment final : public front::Environment {
   }
 
   std::map<std::string, File> files;  // "" is standard input
-  std::vector<std::string> opened;
+  std::vector<std::string> opened;   // the names, in the order opened
   std::vector<std::string> deleted;  // every attempt, successful or not
   std::vector<std::size_t> read_sizes;
   int closes = 0;

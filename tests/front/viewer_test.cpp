@@ -267,7 +267,7 @@ TEST(Failures, ADirectoryNamedAsTheFileGivesTheOpenFailureScreen) {
 }
 
 TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
-  enum class Change { None, Gone, Swapped, SwappedForDirectory, ReadOnlyDirectory };
+  enum class Change { None, Gone, Swapped, SwappedForDirectory, ReadOnlyDirectory, NameIsALink };
   struct {
     const char* what;
     FileKind kind;
@@ -287,6 +287,9 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
        "glimvora: A.ANS not deleted: it is no longer the file that was shown\n"},
       {"deletion refused", FileKind::Regular, Change::ReadOnlyDirectory, true, 1,
        "glimvora: cannot delete A.ANS: Permission denied\n"},
+      // /dev/stdin, or any link to the file: the name is not the file.
+      {"the name a symbolic link to the file", FileKind::Regular, Change::NameIsALink, false, 1,
+       "glimvora: A.ANS not deleted: it is a symbolic link\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -309,6 +312,9 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
         }
         case Change::ReadOnlyDirectory:
           h.environment.files["A.ANS"].delete_error = EACCES;
+          break;
+        case Change::NameIsALink:
+          h.environment.files["A.ANS"].link = true;
           break;
       }
     };

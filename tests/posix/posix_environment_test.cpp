@@ -1,5 +1,6 @@
 #include "posix/posix_environment.hpp"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -43,21 +44,85 @@ TEST(PosixEnvironment, ReadsAFileInBlocksAndTellsWhatItIs) {
   EXPECT_EQ(env.close_input(), 0);
 
   FileIdentity now;
-  ASSERT_EQ(env.identify(name, now), 0);
-  EXPECT_TRUE(now.same_file(shown));
-  // Through a link the name still refers to the same file.
-  const std::string link = dir.path + "/link.ANS";
-  ASSERT_EQ(::symlink(name.c_str(), link.c_str()), 0);
-  ASSERT_EQ(env.identify(link, now), 0);
+  ASSERT_EQ(env.identify_opened_name(now), 0);
+  EXPECT_EQ(now.kind, FileKind::Regular);
   EXPECT_TRUE(now.same_file(shown));
   // A file renamed over it is another file.
   ::rename(dir.file("B.ANS", "b").c_str(), name.c_str());
-  ASSERT_EQ(env.identify(name, now), 0);
+  ASSERT_EQ(env.identify_opened_name(now), 0);
   EXPECT_FALSE(now.same_file(shown));
 
-  EXPECT_EQ(env.delete_file(name), 0);
-  EXPECT_EQ(env.identify(name, now), ENOENT);
-  EXPECT_EQ(env.delete_file(name), ENOENT);
+  EXPECT_EQ(env.delete_opened_name(), 0);
+  EXPECT_EQ(env.identify_opened_name(now), ENOENT);
+  EXPECT_EQ(env.delete_opened_name(), ENOENT);
+}
+
+TEST(PosixEnvironment, TheNameIsLookedAtAgainInTheDirectoryWhereTheFileWasOpened) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir((dir.path + "/sub").c_str(), 0755), 0);
+  const std::string name = dir.file("sub/A.ANS", "shown");
+  PosixEnvironment env;
+  ASSERT_EQ(env.open_input(name), 0);
+  FileIdentity shown;
+  ASSERT_EQ(env.input_identity(shown), 0);
+  EXPECT_EQ(env.close_input(), 0);
+  // The directory moves away and another takes its name, with a file of the
+  // same name in it.
+  ASSERT_EQ(::rename((dir.path + "/sub").c_str(), (dir.path + "/moved").c_str()), 0);
+  ASSERT_EQ(::mkdir((dir.path + "/sub").c_str(), 0755), 0);
+  dir.file("sub/A.ANS", "another");
+  FileIdentity now;
+  ASSERT_EQ(env.identify_opened_name(now), 0);
+  EXPECT_TRUE(now.same_file(shown));
+  EXPECT_EQ(env.delete_opened_name(), 0);
+  struct stat st {};
+  EXPECT_NE(::stat((dir.path + "/moved/A.ANS").c_str(), &st), 0) << "the file shown was not deleted";
+  EXPECT_EQ(::stat(name.c_str(), &st), 0) << "the file now under the name was deleted";
+}
+
+TEST(PosixEnvironment, ANameThatIsASymbolicLinkIsSeenAsALink) {
+  TempDir dir;
+  const std::string target = dir.file("A.ANS", "a");
+  const std::string link = dir.path + "/link.ANS";
+  ASSERT_EQ(::symlink("A.ANS", link.c_str()), 0);
+  PosixEnvironment env;
+  ASSERT_EQ(env.open_input(link), 0);  // followed to be shown
+  FileIdentity shown;
+  ASSERT_EQ(env.input_identity(shown), 0);
+  EXPECT_EQ(shown.kind, FileKind::Regular);
+  FileIdentity now;
+  ASSERT_EQ(env.identify_opened_name(now), 0);
+  EXPECT_EQ(now.kind, FileKind::Link);
+}
+
+TEST(PosixEnvironment, NamesOfEveryShapeOpenAsAWholePathWould) {
+  TempDir dir;
+  ASSERT_EQ(::mkdir((dir.path + "/sub").c_str(), 0755), 0);
+  dir.file("A.ANS", "a");
+  struct {
+    std::string name;
+    int error;
+    FileKind kind;
+  } cases[] = {
+      {dir.path + "/A.ANS", 0, FileKind::Regular},
+      {dir.path + "//A.ANS", 0, FileKind::Regular},
+      {dir.path + "/sub/../A.ANS", 0, FileKind::Regular},
+      {dir.path + "/sub/", 0, FileKind::Directory},
+      {dir.path + "/sub/..", 0, FileKind::Directory},
+      {"/", 0, FileKind::Directory},
+      {dir.path + "/A.ANS/", ENOTDIR, FileKind::Other},
+      {dir.path + "/missing/A.ANS", ENOENT, FileKind::Other},
+      {dir.path + "/A.ANS/B.ANS", ENOTDIR, FileKind::Other},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PosixEnvironment env;
+    ASSERT_EQ(env.open_input(c.name), c.error);
+    if (c.error != 0) continue;
+    FileIdentity identity;
+    ASSERT_EQ(env.input_identity(identity), 0);
+    EXPECT_EQ(identity.kind, c.kind);
+  }
 }
 
 TEST(PosixEnvironment, OpensOnlyWhatExistsAndNamesDirectoriesAsSuch) {
@@ -95,4 +160,4 @@ TEST(PosixEnvironment, APipeWithNothingInItWouldBlock) {
 }
 
 }  // namespace
-}  // namespace glimvora::front
+}  // namespace glimvora::posix
