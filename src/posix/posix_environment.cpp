@@ -34,8 +34,15 @@ constexpr int directory_flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
 // A terminal named as the file must not become the controlling one.
 constexpr int input_flags = O_RDONLY | O_NOCTTY | O_CLOEXEC;
 
-// Opens `leaf` in the directory for reading.
-int open_leaf(int directory_fd, const char* leaf) { return ::openat(directory_fd, leaf, input_flags); }
+// Opens `leaf` in the directory for reading; without touching its access
+// time where the system lets this user (the file's owner) do so.
+int open_leaf(int directory_fd, const char* leaf) {
+#if defined(O_NOATIME)
+  const int fd = ::openat(directory_fd, leaf, input_flags | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) return fd;
+#endif
+  return ::openat(directory_fd, leaf, input_flags);
+}
 
 }  // namespace
 

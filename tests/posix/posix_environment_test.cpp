@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -157,6 +158,51 @@ TEST(PosixEnvironment, APipeWithNothingInItWouldBlock) {
   EXPECT_EQ(env.read_input(block, sizeof block), 0);
   EXPECT_EQ(env.close_input(), 0);
   ::close(fds[0]);
+}
+
+// The flags of this process's descriptor open on `path`, or -1.
+int open_flags(const std::string& path) {
+  for (int fd = 0; fd < 256; ++fd) {
+    char target[4096];
+    const ssize_t n = ::readlink(("/proc/self/fd/" + std::to_string(fd)).c_str(), target, sizeof target);
+    if (n <= 0 || std::string(target, static_cast<std::size_t>(n)) != path) continue;
+    std::ifstream info("/proc/self/fdinfo/" + std::to_string(fd));
+    for (std::string key; info >> key;)
+      if (key == "flags:") {
+        std::string octal;
+        info >> octal;
+        return static_cast<int>(std::stol(octal, nullptr, 8));
+      }
+  }
+  return -1;
+}
+
+TEST(PosixEnvironment, OpensWithoutUpdatingTheAccessTimeWhereTheSystemAllowsIt) {
+  TempDir dir;
+  const std::string own = dir.file("A.ANS", "a");
+  {
+    PosixEnvironment env;
+    ASSERT_EQ(env.open_input(own), 0);
+    EXPECT_NE(open_flags(own) & O_NOATIME, 0) << "the file's own user may open it so";
+  }
+  // A file of another user refuses O_NOATIME (EPERM): it opens without it.
+  // Run as an unprivileged user, in a process of its own.
+  const std::string others = "/etc/passwd";
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+      ::_exit(2);
+    struct stat st {};
+    if (::stat(others.c_str(), &st) != 0 || st.st_uid == ::geteuid()) ::_exit(3);
+    PosixEnvironment env;
+    if (env.open_input(others) != 0) ::_exit(4);
+    ::_exit(open_flags(others) >= 0 && (open_flags(others) & O_NOATIME) == 0 ? 0 : 5);
+  }
+  int raw = 0;
+  ASSERT_EQ(::waitpid(pid, &raw, 0), pid);
+  ASSERT_TRUE(WIFEXITED(raw));
+  if (WEXITSTATUS(raw) == 2 || WEXITSTATUS(raw) == 3) GTEST_SKIP() << "no file of another user to open here";
+  EXPECT_EQ(WEXITSTATUS(raw), 0) << "4: the open failed; 5: opened with O_NOATIME";
 }
 
 }  // namespace
