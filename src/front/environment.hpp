@@ -32,6 +32,9 @@ class Environment {
   virtual int open_input(std::string_view name) = 0;
   // What the open input is.
   virtual int input_identity(FileIdentity& identity) = 0;
+  // The open input is the keyboard's own terminal, however it was named: it
+  // is then read as the terminal gives it, line by line.
+  virtual bool input_is_keyboard() = 0;
   // False when a read of the input could block now: the screen is brought
   // up to date before such a read.
   virtual bool input_ready() = 0;

@@ -79,7 +79,9 @@ int Viewer::show_file() {
     return finish(1);
   }
 
-  const bool line_input = view_path_.empty() && terminal_.input_is_keyboard();
+  // The keyboard's terminal as the file, however it is named, is read as
+  // the terminal gives it: line by line, until Ctrl-D.
+  const bool line_input = environment_.input_is_keyboard();
   if (line_input) terminal_.begin_line_input();
   int error = stream_input();
   if (line_input) terminal_.end_line_input();

@@ -7,6 +7,7 @@
 
 #include <cerrno>
 
+#include "posix/keyboard_terminal.hpp"
 
 namespace glimvora::posix {
 
@@ -80,6 +81,8 @@ int PosixEnvironment::input_identity(FileIdentity& identity) {
   identity = identity_of(st);
   return 0;
 }
+
+bool PosixEnvironment::input_is_keyboard() { return is_keyboard_terminal(fd_); }
 
 bool PosixEnvironment::input_ready() {
   if (regular_) return true;

@@ -21,6 +21,7 @@ class PosixEnvironment final : public front::Environment {
 
   int open_input(std::string_view name) override;
   int input_identity(FileIdentity& identity) override;
+  bool input_is_keyboard() override;
   bool input_ready() override;
   long read_input(std::uint8_t* buffer, std::size_t capacity) override;
   int close_input() override;

@@ -21,8 +21,9 @@ class FakeEnvironment final : public front::Environment {
     int good_reads = 0;
     int close_error = 0;
     int delete_error = 0;
-    bool ready = true;  // reads never block
-    bool link = false;  // the name is a symbolic link to the file
+    bool ready = true;      // reads never block
+    bool keyboard = false;  // the keyboard's own terminal
+    bool link = false;      // the name is a symbolic link to the file
   };
 
   File& add(const std::string& name, std::string bytes = {}) {
@@ -46,6 +47,7 @@ class FakeEnvironment final : public front::Environment {
     identity = input_->identity;
     return 0;
   }
+  bool input_is_keyboard() override { return input_->keyboard; }
   bool input_ready() override { return input_->ready; }
   long read_input(std::uint8_t* buffer, std::size_t capacity) override {
     read_sizes.push_back(capacity);

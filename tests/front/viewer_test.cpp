@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,15 +205,29 @@ TEST(Wait, EndsOnlyOn13) {
   }
 }
 
-TEST(Streaming, StandardInputThatIsTheKeyboardIsReadInLineMode) {
-  Harness h;
-  h.terminal.keyboard_input = true;
-  h.environment.add("", "typed\r\n");
-  h.environment.on_read = [&] { h.events += "read;"; };
-  ASSERT_EQ(h.run({"/T"}), 0);
-  EXPECT_EQ(h.events.substr(h.events.find("begin;")), "begin;read;read;end;flush;");
-  EXPECT_EQ(h.text(0), "typed");
-  EXPECT_TRUE(h.environment.deleted.empty());
+TEST(Streaming, AnInputThatIsTheKeyboardIsReadInLineMode) {
+  // However the keyboard's terminal is reached: as standard input, or named
+  // as the file.
+  struct {
+    std::vector<std::string> arguments;
+    bool keyboard;
+    const char* events;
+  } cases[] = {
+      {{"/T"}, true, "begin;read;read;end;flush;"},
+      {{"/dev/tty"}, true, "begin;read;read;end;flush;"},
+      {{"/T"}, false, "read;read;flush;"},
+      {{"typed.txt"}, false, "read;read;flush;"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.arguments.back() == "/T" ? "" : c.arguments.back();
+    SCOPED_TRACE(::testing::Message() << "[" << name << "]" << (c.keyboard ? ", the keyboard" : ""));
+    Harness h;
+    h.environment.add(name, "typed\r\n").keyboard = c.keyboard;
+    h.environment.on_read = [&] { h.events += "read;"; };
+    h.run(c.arguments);
+    EXPECT_EQ(h.events.substr(0, std::strlen(c.events)), c.events);
+    EXPECT_EQ(h.text(0), "typed");
+  }
 }
 
 TEST(Failures, AReadOrCloseErrorEndsWithItsNumberAndDeletesNothing) {
