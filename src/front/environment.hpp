@@ -18,9 +18,10 @@ struct FileIdentity {
   }
 };
 
-// All the run needs of the system besides the console: the input, and the
-// file to delete. Kept behind one interface so the whole run can be tested
-// with a fake. Failures are errno values; 0 means success.
+// All the run needs of the system besides the console: the input, the file
+// to delete, and how the error lines are read. Kept behind one interface so
+// the whole run can be tested with a fake. Failures are errno values; 0
+// means success.
 class Environment {
  public:
   virtual ~Environment() = default;
@@ -48,6 +49,10 @@ class Environment {
   // comes right after this check, in the same directory.
   virtual int identify_opened_name(FileIdentity& identity) = 0;
   virtual int delete_opened_name() = 0;
+
+  // The error lines are read as UTF-8 (else in a character set of its own,
+  // where bytes 0x80-0x9F may be controls).
+  virtual bool text_is_utf8() = 0;
 };
 
 }  // namespace glimvora::front

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "posix/keyboard_terminal.hpp"
+#include "posix/terminal_environment.hpp"
 
 namespace glimvora::posix {
 
@@ -128,6 +130,17 @@ int PosixEnvironment::identify_opened_name(FileIdentity& identity) {
 int PosixEnvironment::delete_opened_name() {
   if (directory_fd_ < 0) return EBADF;
   return ::unlinkat(directory_fd_, leaf_.c_str(), 0) == 0 ? 0 : errno;
+}
+
+bool PosixEnvironment::text_is_utf8() {
+  // The lines are read in the locale's character set, as the picture is
+  // drawn in it: UTF-8 exactly when the display's glyphs are.
+  if (!utf8_) {
+    const vt::GlyphTable locale = glyphs_for_charset(locale_codeset());
+    const vt::GlyphTable utf8 = vt::utf8_glyphs();
+    utf8_ = std::memcmp(locale.data(), utf8.data(), sizeof locale) == 0;
+  }
+  return *utf8_;
 }
 
 }  // namespace glimvora::posix

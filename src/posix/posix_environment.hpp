@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 
 #include "front/environment.hpp"
@@ -27,6 +28,7 @@ class PosixEnvironment final : public front::Environment {
   int close_input() override;
   int identify_opened_name(FileIdentity& identity) override;
   int delete_opened_name() override;
+  bool text_is_utf8() override;
 
  private:
   int fd_ = -1;
@@ -34,6 +36,7 @@ class PosixEnvironment final : public front::Environment {
   std::string leaf_;       // its name there: the last part of the name
   bool standard_input_ = false;
   bool regular_ = false;
+  std::optional<bool> utf8_;
 };
 
 }  // namespace glimvora::posix

@@ -84,6 +84,7 @@ class FakeEnvironment final : public front::Environment {
     files.erase(it);
     return 0;
   }
+  bool text_is_utf8() override { return utf8; }
 
   std::map<std::string, File> files;  // "" is standard input
   std::vector<std::string> opened;   // the names, in the order opened
@@ -93,6 +94,7 @@ class FakeEnvironment final : public front::Environment {
   std::function<void()> on_close;  // for changes while the run waits
   std::function<void()> on_read;
   bool is_open = false;
+  bool utf8 = true;  // how the error lines are read
 
  private:
   File* input_ = nullptr;

@@ -283,22 +283,27 @@ TEST(Faults, TerminalsOfAnySizeShowWhatFitsAndEndNormally) {
 
 TEST(HostileNames, ControlBytesInANameNeverReachTheTerminalFromAnErrorLine) {
   GLIMVORA_REQUIRE_TMUX();
-  // Names that set the title, break the line, or bring a C1 CSI, raw and in
-  // UTF-8; each a link to /proc/self/mem, whose read error names it.
+  // Names that set the title, break the line, or bring a C1 CSI or OSC, raw
+  // and in UTF-8, read in a UTF-8 locale and in another; each a link to
+  // /proc/self/mem, whose read error names it.
   struct {
+    const char* locale;
     std::string name;
     std::string shown;
   } cases[] = {
-      {"\x1b]0;pwned\x07.ans", "?]0;pwned?.ans"},
-      {"two\nlines\r.ans", "two?lines?.ans"},
-      {"c1\x9b" "6n\xc2\x9d" "0;t\x9c.ans", "c1?6n?0;t?.ans"},
-      {"caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays
+      {"C.UTF-8", "\x1b]0;pwned\x07.ans", "?]0;pwned?.ans"},
+      {"C.UTF-8", "two\nlines\r.ans", "two?lines?.ans"},
+      {"C.UTF-8", "c1\x9b" "6n\xc2\x9d" "0;t\x9c.ans", "c1?6n?0;t?.ans"},
+      {"C.UTF-8", "a\xe0\x9b" "2J.ans", "a??2J.ans"},  // no lead byte carries a C1 byte along
+      {"C.UTF-8", "caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays
+      {"C", "\xc3\x9d" "0;T\x07.ans", "\xc3?0;T?.ans"},  // OSC to a terminal of 8-bit controls
+      {"C", "caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2??.ans"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.shown);
-    HostileRun run({.arguments = {"/T", c.name}, .prepare = [&c](const std::string& dir) {
-                      ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str());
-                    }});
+    SCOPED_TRACE(::testing::Message() << c.locale << ": " << c.shown);
+    HostileRun run({.arguments = {"/T", c.name},
+                    .prepare = [&c](const std::string& dir) { ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str()); },
+                    .before = std::string("export LC_ALL=") + c.locale});
     ASSERT_EQ(run.wait_exit(), 5) << run.errors();
     EXPECT_EQ(run.errors(), "Runtime error 5 reading " + c.shown + ": Input/output error\n");
     EXPECT_TRUE(exists(run.dir() + "/" + c.name));
