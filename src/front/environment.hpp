@@ -40,7 +40,7 @@ class Environment {
   // up to date before such a read.
   virtual bool input_ready() = 0;
   // Up to `capacity` bytes: the count read, 0 at the end of the input, or
-  // minus the errno.
+  // minus the errno. Waits for input that is not there yet.
   virtual long read_input(std::uint8_t* buffer, std::size_t capacity) = 0;
   virtual int close_input() = 0;
 

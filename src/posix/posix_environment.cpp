@@ -97,6 +97,13 @@ long PosixEnvironment::read_input(std::uint8_t* buffer, std::size_t capacity) {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer, capacity);
     if (n >= 0) return static_cast<long>(n);
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // A descriptor left non-blocking (by the shell, say) has nothing yet:
+      // wait for it, as a blocking read would.
+      pollfd p{fd_, POLLIN, 0};
+      ::poll(&p, 1, -1);
+      continue;
+    }
     if (errno != EINTR) return -static_cast<long>(errno);
   }
 }

@@ -7,9 +7,11 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 
 namespace glimvora::posix {
 namespace {
@@ -158,6 +160,34 @@ TEST(PosixEnvironment, APipeWithNothingInItWouldBlock) {
   EXPECT_EQ(env.read_input(block, sizeof block), 0);
   EXPECT_EQ(env.close_input(), 0);
   ::close(fds[0]);
+}
+
+TEST(PosixEnvironment, StandardInputLeftNonBlockingIsWaitedForNotAFailedRead) {
+  // The shell may leave O_NONBLOCK set on a pipe or a terminal: an empty
+  // input then says EAGAIN, which is not the end and not an error.
+  int fds[2];
+  ASSERT_EQ(::pipe(fds), 0);
+  ASSERT_EQ(::fcntl(fds[0], F_SETFL, O_NONBLOCK), 0);
+  const int saved = ::dup(STDIN_FILENO);
+  ASSERT_EQ(::dup2(fds[0], STDIN_FILENO), STDIN_FILENO);
+  ::close(fds[0]);
+  ASSERT_EQ(::write(fds[1], "first ", 6), 6);
+  std::thread writer([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    [[maybe_unused]] const auto n = ::write(fds[1], "second", 6);
+    ::close(fds[1]);
+  });
+  PosixEnvironment env;
+  ASSERT_EQ(env.open_input(""), 0);
+  std::uint8_t block[128];
+  EXPECT_EQ(env.read_input(block, sizeof block), 6);
+  EXPECT_EQ(env.read_input(block, sizeof block), 6);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(block), 6), "second");
+  EXPECT_EQ(env.read_input(block, sizeof block), 0);
+  writer.join();
+  EXPECT_EQ(env.close_input(), 0);
+  ::dup2(saved, STDIN_FILENO);
+  ::close(saved);
 }
 
 // The flags of this process's descriptor open on `path`, or -1.
