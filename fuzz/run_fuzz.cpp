@@ -66,7 +66,8 @@ GLIMVORA_CHECKER bool safe_as_utf8(std::string_view line) {
       code = code << 6 | (next & 0x3F);
     }
     constexpr char32_t least[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code <= 0x9F) return false;
+    if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || code <= 0x9F)
+      return false;
     i += length;
   }
   return true;
@@ -148,8 +149,8 @@ void run(const Input& in, bool utf8, bool link) {
   const bool shown = !usage && !at.missing && !(at.kind == front::FileKind::Directory && !name.empty());
   const bool waited = shown && !read_fails && !at.close_error;
   const bool confirmed = waited && at.keys != 1;
-  const bool may_delete =
-      delete_mode && !name.empty() && confirmed && at.kind == front::FileKind::Regular && !at.swapped && !link;
+  const bool may_delete = delete_mode && !name.empty() && confirmed && at.kind == front::FileKind::Regular &&
+                          !at.swapped && !link;
   check(environment.deleted.empty() || (may_delete && environment.deleted == std::vector<std::string>{name}),
         "a deletion was attempted that was not asked for and confirmed");
   if (may_delete) check(environment.deleted.size() == 1, "the confirmed deletion was not made");
@@ -160,14 +161,16 @@ void run(const Input& in, bool utf8, bool link) {
   if (usage) expected = 0;
   else if (!shown) expected = 1;
   else if (read_fails || at.close_error) expected = EIO;
-  else if (delete_mode && !name.empty() && (!may_delete || at.delete_refused)) expected = 1;
+  else if (delete_mode && !name.empty() && (!may_delete || at.delete_refused))
+    expected = 1;
   check(status == expected, "the exit status does not follow from the run");
   const std::string said = errors.str();
   check(said.empty() == (expected == 0 || !shown), "the error stream does not match the outcome");
   check(said.empty() || said.back() == '\n', "the error line is not ended");
   // One line, with no byte a terminal would act on: names are shown safe.
   const std::string_view line = std::string_view(said).substr(0, said.empty() ? 0 : said.size() - 1);
-  check(utf8 ? safe_as_utf8(line) : safe_as_other(line), "a control byte or a malformed sequence in the error line");
+  check(utf8 ? safe_as_utf8(line) : safe_as_other(line),
+        "a control byte or a malformed sequence in the error line");
   check(console.window_max() == console::Corner{79, 24}, "the window was left widened");
 }
 
@@ -176,12 +179,8 @@ void run(const Input& in, bool utf8, bool link) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const std::uint8_t flags = data[0];
-  Input in{{flags & 3,
-            static_cast<front::FileKind>((flags >> 2) % 3),
-            ((flags >> 2) & 3) == 3,
-            (flags & 0x10) != 0,
-            (flags & 0x20) != 0,
-            (flags & 0x40) != 0,
+  Input in{{flags & 3, static_cast<front::FileKind>((flags >> 2) % 3), ((flags >> 2) & 3) == 3,
+            (flags & 0x10) != 0, (flags & 0x20) != 0, (flags & 0x40) != 0,
             (flags & 0x80) != 0 && (flags & 0x10) == 0},
            {},
            {}};

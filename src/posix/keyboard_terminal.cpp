@@ -15,8 +15,8 @@ bool is_keyboard_terminal(int fd) {
   const int keyboard = ::open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
   if (keyboard < 0) return false;
   unsigned int device = 0, keyboard_device = 0;
-  const bool same = ioctl(fd, TIOCGDEV, &device) == 0 &&
-                    ioctl(keyboard, TIOCGDEV, &keyboard_device) == 0 && device == keyboard_device;
+  const bool same = ioctl(fd, TIOCGDEV, &device) == 0 && ioctl(keyboard, TIOCGDEV, &keyboard_device) == 0 &&
+                    device == keyboard_device;
   ::close(keyboard);
   return same;
 #else

@@ -67,8 +67,8 @@ struct Detached {
 };
 
 // Standard error a pipe whose reader has gone, with `errors_closed`.
-Detached run_detached(const std::vector<std::string>& arguments, const std::string& input,
-                      bool close_output, bool errors_closed, const std::string& dir) {
+Detached run_detached(const std::vector<std::string>& arguments, const std::string& input, bool close_output,
+                      bool errors_closed, const std::string& dir) {
   const std::string out_path = dir + "/out";
   const std::string err_path = dir + "/err";
   const pid_t pid = ::fork();

@@ -87,7 +87,7 @@ class FakeEnvironment final : public front::Environment {
   bool text_is_utf8() override { return utf8; }
 
   std::map<std::string, File> files;  // "" is standard input
-  std::vector<std::string> opened;   // the names, in the order opened
+  std::vector<std::string> opened;    // the names, in the order opened
   std::vector<std::string> deleted;  // every attempt, successful or not
   std::vector<std::size_t> read_sizes;
   int closes = 0;

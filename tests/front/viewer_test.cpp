@@ -328,9 +328,7 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
         case Change::ReadOnlyDirectory:
           h.environment.files["A.ANS"].delete_error = EACCES;
           break;
-        case Change::NameIsALink:
-          h.environment.files["A.ANS"].link = true;
-          break;
+        case Change::NameIsALink: h.environment.files["A.ANS"].link = true; break;
       }
     };
     EXPECT_EQ(h.run({"/T", "A.ANS"}), c.status);

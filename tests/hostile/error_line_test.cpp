@@ -21,13 +21,22 @@ TEST(ErrorLine, ControlBytesOfANameShowAsQuestionMarks) {
       {"\x1b]0;pwned\x07.ans", "?]0;pwned?.ans", "?]0;pwned?.ans"},
       {"two\nlines\r.ans", "two?lines?.ans", "two?lines?.ans"},
       {"del\x7f.ans", "del?.ans", "del?.ans"},
-      {"c1\x9b" "6n\xc2\x9d" "0;t\x9c.ans", "c1?6n?0;t?.ans", "c1?6n\xc2?0;t?.ans"},
+      {"c1\x9b"
+       "6n\xc2\x9d"
+       "0;t\x9c.ans",
+       "c1?6n?0;t?.ans", "c1?6n\xc2?0;t?.ans"},
       {"caf\xc3\xa9 \xe2\x96\x88 \xf0\x9f\x8e\xa8.ans", "caf\xc3\xa9 \xe2\x96\x88 \xf0\x9f\x8e\xa8.ans",
        "caf\xc3\xa9 \xe2?? \xf0??\xa8.ans"},
       {"latin1 caf\xe9.ans", "latin1 caf?.ans", "latin1 caf\xe9.ans"},
       // A lead byte whose second byte is out of its range carries nothing along.
-      {"a\xe0\x9b" "2J", "a??2J", "a\xe0?2J"},
-      {"\xc3\x9d" "0;T\x07", "\xc3\x9d" "0;T?", "\xc3?0;T?"},  // U+00DD in UTF-8; OSC in Latin-1
+      {"a\xe0\x9b"
+       "2J",
+       "a??2J", "a\xe0?2J"},
+      {"\xc3\x9d"
+       "0;T\x07",
+       "\xc3\x9d"
+       "0;T?",
+       "\xc3?0;T?"},  // U+00DD in UTF-8; OSC in Latin-1
       // The exact ranges after E0, ED, F0, F4; overlong forms, surrogates,
       // beyond U+10FFFF, bytes no sequence begins with.
       {"\xe0\xa0\x80 \xe0\x9f\xbf", "\xe0\xa0\x80 ???", "\xe0\xa0? \xe0?\xbf"},

@@ -242,7 +242,8 @@ TEST(Faults, ADirectorySwappedOnThePathDuringTheWaitNeverRedirectsTheDeletion) {
                       write_file(d + "/victimdir/ART.ANS", "VICTIM\r\n");
                     }});
     const std::string dir = run.dir();
-    if (const std::string why = testing::DirectorySwapper::unavailable(dir); !why.empty()) GTEST_SKIP() << why;
+    if (const std::string why = testing::DirectorySwapper::unavailable(dir); !why.empty())
+      GTEST_SKIP() << why;
     ASSERT_TRUE(screen_has(run, "UP shown")) << run.tmux().capture() << run.errors();
     testing::DirectorySwapper swapper(dir);
     swapper.start();
@@ -293,17 +294,29 @@ TEST(HostileNames, ControlBytesInANameNeverReachTheTerminalFromAnErrorLine) {
   } cases[] = {
       {"C.UTF-8", "\x1b]0;pwned\x07.ans", "?]0;pwned?.ans"},
       {"C.UTF-8", "two\nlines\r.ans", "two?lines?.ans"},
-      {"C.UTF-8", "c1\x9b" "6n\xc2\x9d" "0;t\x9c.ans", "c1?6n?0;t?.ans"},
-      {"C.UTF-8", "a\xe0\x9b" "2J.ans", "a??2J.ans"},  // no lead byte carries a C1 byte along
+      {"C.UTF-8",
+       "c1\x9b"
+       "6n\xc2\x9d"
+       "0;t\x9c.ans",
+       "c1?6n?0;t?.ans"},
+      {"C.UTF-8",
+       "a\xe0\x9b"
+       "2J.ans",
+       "a??2J.ans"},  // no lead byte carries a C1 byte along
       {"C.UTF-8", "caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays
-      {"C", "\xc3\x9d" "0;T\x07.ans", "\xc3?0;T?.ans"},  // OSC to a terminal of 8-bit controls
+      {"C",
+       "\xc3\x9d"
+       "0;T\x07.ans",
+       "\xc3?0;T?.ans"},  // OSC to a terminal of 8-bit controls
       {"C", "caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2??.ans"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.locale << ": " << c.shown);
-    HostileRun run({.arguments = {"/T", c.name},
-                    .prepare = [&c](const std::string& dir) { ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str()); },
-                    .before = std::string("export LC_ALL=") + c.locale});
+    HostileRun run(
+        {.arguments = {"/T", c.name},
+         .prepare =
+             [&c](const std::string& dir) { ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str()); },
+         .before = std::string("export LC_ALL=") + c.locale});
     ASSERT_EQ(run.wait_exit(), 5) << run.errors();
     EXPECT_EQ(run.errors(), "Runtime error 5 reading " + c.shown + ": Input/output error\n");
     EXPECT_TRUE(exists(run.dir() + "/" + c.name));
