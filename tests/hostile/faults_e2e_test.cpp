@@ -247,7 +247,7 @@ TEST(Faults, ADirectorySwappedOnThePathDuringTheWaitNeverRedirectsTheDeletion) {
     ASSERT_TRUE(screen_has(run, "UP shown")) << run.tmux().capture() << run.errors();
     testing::DirectorySwapper swapper(dir);
     swapper.start();
-    while (swapper.swaps() < 50) std::this_thread::yield();
+    ASSERT_TRUE(swapper.await_swaps(50));
     run.tmux().send_keys({"Enter"});
     const auto status = run.wait_exit();
     swapper.stop();

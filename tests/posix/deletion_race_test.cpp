@@ -10,7 +10,6 @@
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <thread>
 
 #include "console/console.hpp"
 #include "front/harness.hpp"
@@ -34,9 +33,8 @@ class EnterWhileSwapping final : public console::KeySource {
  public:
   explicit EnterWhileSwapping(testing::DirectorySwapper& swapper) : swapper_(swapper) {}
   int read_key() override {
-    const long from = swapper_.swaps();
     swapper_.start();
-    while (swapper_.swaps() < from + 20) std::this_thread::yield();
+    swapper_.await_swaps(20);
     return 13;
   }
 

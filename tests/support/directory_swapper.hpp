@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstring>
 #include <mutex>
@@ -55,6 +56,15 @@ class DirectorySwapper {
     if (swaps_ % 2 != 0 && exchange()) ++swaps_;
   }
   long swaps() const { return swaps_; }
+  // Waits until `count` more exchanges have been made; false if they do not
+  // come within a second.
+  bool await_swaps(long count) const {
+    const long target = swaps_ + count;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    while (swaps_ < target)
+      if (std::chrono::steady_clock::now() > deadline) return false;
+    return true;
+  }
 
  private:
   bool exchange() { return ::renameat2(dir_fd_, "up", dir_fd_, "swap", RENAME_EXCHANGE) == 0; }
