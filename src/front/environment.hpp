@@ -1,11 +1,11 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace glimvora::front {
 
-enum class FileKind : std::uint8_t { Regular, Directory, Other };
+enum class FileKind : std::uint8_t { Regular, Directory, Other, Link };
 
 // What a name or an open file is: its kind, and the device and inode that
 // tell one file from another.
@@ -18,29 +18,41 @@ struct FileIdentity {
   }
 };
 
-// All the run needs of the system besides the console: the input, and the
-// file to delete. Kept behind one interface so the whole run can be tested
-// with a fake. Failures are errno values; 0 means success.
+// All the run needs of the system besides the console: the input, the file
+// to delete, and how the error lines are read. Kept behind one interface so
+// the whole run can be tested with a fake. Failures are errno values; 0
+// means success.
 class Environment {
  public:
   virtual ~Environment() = default;
 
   // Opens the named file for reading only, never creating it; an empty name
-  // selects standard input.
-  virtual int open_input(const std::string& name) = 0;
+  // selects standard input. The name is used whole. Where the file was
+  // found (its directory) is kept for the deletion, however the path to it
+  // changes later.
+  virtual int open_input(std::string_view name) = 0;
   // What the open input is.
   virtual int input_identity(FileIdentity& identity) = 0;
+  // The open input is the keyboard's own terminal, however it was named: it
+  // is then read as the terminal gives it, line by line.
+  virtual bool input_is_keyboard() = 0;
   // False when a read of the input could block now: the screen is brought
   // up to date before such a read.
   virtual bool input_ready() = 0;
   // Up to `capacity` bytes: the count read, 0 at the end of the input, or
-  // minus the errno.
+  // minus the errno. Waits for input that is not there yet.
   virtual long read_input(std::uint8_t* buffer, std::size_t capacity) = 0;
   virtual int close_input() = 0;
 
-  // What the name refers to now (a symbolic link is followed).
-  virtual int identify(const std::string& name, FileIdentity& identity) = 0;
-  virtual int delete_file(const std::string& name) = 0;
+  // The name that was opened, as it stands now in the directory where the
+  // file was found, not followed if it is a symbolic link. The deletion
+  // comes right after this check, in the same directory.
+  virtual int identify_opened_name(FileIdentity& identity) = 0;
+  virtual int delete_opened_name() = 0;
+
+  // The error lines are read as UTF-8 (else in a character set of its own,
+  // where bytes 0x80-0x9F may be controls).
+  virtual bool text_is_utf8() = 0;
 };
 
 }  // namespace glimvora::front

@@ -7,10 +7,9 @@ class TerminalControl {
  public:
   virtual ~TerminalControl() = default;
 
-  // Standard input is the keyboard itself: when it is read as the file it is
+  // The input is the keyboard itself (Environment::input_is_keyboard): it is
   // read as the terminal gives it, between begin_line_input and
   // end_line_input.
-  virtual bool input_is_keyboard() const = 0;
   virtual void begin_line_input() = 0;
   virtual void end_line_input() = 0;
   // The terminal's settings and colours back as they were; before a message

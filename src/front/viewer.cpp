@@ -4,37 +4,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "front/printable_name.hpp"
 #include "front/screens.hpp"
 
 namespace glimvora::front {
-
-namespace {
-// A name as it may stand in a line on the terminal: a control byte (C0, DEL,
-// or a C1 control, raw or in UTF-8) would end the line or act on the
-// terminal, so each shows as "?". Other bytes, UTF-8 or not, stay.
-std::string printable(const std::string& name) {
-  std::string out;
-  int continuation = 0;  // bytes still due in a UTF-8 sequence
-  for (std::size_t i = 0; i < name.size(); ++i) {
-    const auto b = static_cast<unsigned char>(name[i]);
-    const auto next = i + 1 < name.size() ? static_cast<unsigned char>(name[i + 1]) : 0;
-    if (b < 0x20 || b == 0x7F || (b == 0xC2 && next >= 0x80 && next <= 0x9F) ||
-        (b >= 0x80 && b <= 0x9F && continuation == 0)) {
-      out += '?';
-      if (b == 0xC2) ++i;
-      continuation = 0;
-      continue;
-    }
-    if (b >= 0x80 && b <= 0xBF) {
-      if (continuation > 0) --continuation;
-    } else {
-      continuation = b >= 0xF0 ? 3 : b >= 0xE0 ? 2 : b >= 0xC0 ? 1 : 0;
-    }
-    out += static_cast<char>(b);
-  }
-  return out;
-}
-}  // namespace
 
 Viewer::Viewer(console::Console& console, Environment& environment, TerminalControl& terminal,
                std::ostream& errors)
@@ -79,7 +52,9 @@ int Viewer::show_file() {
     return finish(1);
   }
 
-  const bool line_input = view_path_.empty() && terminal_.input_is_keyboard();
+  // The keyboard's terminal as the file, however it is named, is read as
+  // the terminal gives it: line by line, until Ctrl-D.
+  const bool line_input = environment_.input_is_keyboard();
   if (line_input) terminal_.begin_line_input();
   int error = stream_input();
   if (line_input) terminal_.end_line_input();
@@ -127,18 +102,24 @@ bool Viewer::wait_for_enter() {
 
 int Viewer::delete_shown_file() {
   // Only the very file that was shown, and only a regular one: a device, a
-  // FIFO or a file put in its place during the wait stays.
+  // FIFO, a symbolic link, or a file put in its place during the wait stays.
   if (shown_.kind != FileKind::Regular) {
     report("glimvora: " + shown_name() + " not deleted: it is not a regular file");
     return 1;
   }
+  // The check and the deletion follow each other at once, both in the
+  // directory where the file was opened.
   FileIdentity now;
-  int error = environment_.identify(delete_path_, now);
+  int error = environment_.identify_opened_name(now);
+  if (error == 0 && now.kind == FileKind::Link) {
+    report("glimvora: " + shown_name() + " not deleted: it is a symbolic link");
+    return 1;
+  }
   if (error == 0 && (now.kind != FileKind::Regular || !now.same_file(shown_))) {
     report("glimvora: " + shown_name() + " not deleted: it is no longer the file that was shown");
     return 1;
   }
-  if (error == 0) error = environment_.delete_file(delete_path_);
+  if (error == 0) error = environment_.delete_opened_name();
   if (error != 0) {
     report("glimvora: cannot delete " + shown_name() + ": " + std::strerror(error));
     return 1;
@@ -167,7 +148,8 @@ int Viewer::finish(int status) {
 }
 
 std::string Viewer::shown_name() const {
-  return view_path_.empty() ? std::string("standard input") : printable(view_path_);
+  return view_path_.empty() ? std::string("standard input")
+                            : printable_name(view_path_, environment_.text_is_utf8());
 }
 
 }  // namespace glimvora::front

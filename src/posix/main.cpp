@@ -14,6 +14,9 @@
 int main(int argc, char** argv) {
   using namespace glimvora;
   posix::hold_closed_standard_streams();
+  // Before the terminal is taken over: the action it gives back at the end
+  // is this one.
+  posix::ignore_broken_pipes();
   // The console starts before anything else: every screen begins from it.
   posix::Terminal terminal;
   console::Console console(terminal.start_state(), terminal.display(), terminal.keys());

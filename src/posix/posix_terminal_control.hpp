@@ -8,7 +8,6 @@ namespace glimvora::posix {
 class PosixTerminalControl final : public front::TerminalControl {
  public:
   explicit PosixTerminalControl(Terminal& terminal) : terminal_(terminal) {}
-  bool input_is_keyboard() const override { return terminal_.input_is_keyboard(); }
   void begin_line_input() override { terminal_.begin_line_input(); }
   void end_line_input() override { terminal_.end_line_input(); }
   void restore() override { terminal_.restore(); }

@@ -1,6 +1,7 @@
 #include "posix/standard_streams.hpp"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,5 +19,7 @@ void hold_closed_standard_streams() {
     }
   }
 }
+
+void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }
 
 }  // namespace glimvora::posix

@@ -10,4 +10,10 @@ namespace glimvora::posix {
 // with a closed standard output would go on as if it could be seen.
 void hold_closed_standard_streams();
 
+// A write to a pipe whose reader has gone fails (EPIPE) instead of ending
+// the program by SIGPIPE, for the whole run: also after the terminal has
+// been given back, when the one error line is written. A line that cannot
+// be written leaves the exit status the run earned.
+void ignore_broken_pipes();
+
 }  // namespace glimvora::posix

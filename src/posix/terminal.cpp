@@ -222,8 +222,6 @@ StartState Terminal::start_state() const { return impl_->start; }
 Display& Terminal::display() { return impl_->watched; }
 KeySource& Terminal::keys() { return *impl_->keys; }
 
-bool Terminal::input_is_keyboard() const { return isatty(STDIN_FILENO) == 1; }
-
 void Terminal::begin_line_input() {
   impl_->settle_cursor_report();
   impl_->line_input = true;

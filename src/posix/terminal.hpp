@@ -28,10 +28,9 @@ class Terminal {
   Display& display();
   KeySource& keys();
 
-  // Standard input is to be read as the file and is the keyboard itself:
-  // it is read as the terminal gives it (line mode, echo) until
-  // end_line_input(), after which keys are read without echo again.
-  bool input_is_keyboard() const;
+  // The input is the keyboard itself: it is read as the terminal gives it
+  // (line mode, echo) until end_line_input(), after which keys are read
+  // without echo again.
   void begin_line_input();
   void end_line_input();
 

@@ -66,8 +66,9 @@ struct Detached {
   std::string errors;
 };
 
-Detached run_detached(const std::vector<std::string>& arguments, const std::string& input,
-                      bool close_output, const std::string& dir) {
+// Standard error a pipe whose reader has gone, with `errors_closed`.
+Detached run_detached(const std::vector<std::string>& arguments, const std::string& input, bool close_output,
+                      bool errors_closed, const std::string& dir) {
   const std::string out_path = dir + "/out";
   const std::string err_path = dir + "/err";
   const pid_t pid = ::fork();
@@ -80,6 +81,11 @@ Detached run_detached(const std::vector<std::string>& arguments, const std::stri
     if (close_output) ::close(STDOUT_FILENO);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, STDERR_FILENO);
+    int gone[2];
+    if (errors_closed && ::pipe(gone) == 0) {
+      ::close(gone[0]);
+      ::dup2(gone[1], STDERR_FILENO);
+    }
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     std::vector<std::string> argv = {program()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
@@ -109,13 +115,16 @@ TEST(Exit, WithoutATerminalTheRunEndsAndDeletesNothing) {
     std::vector<std::string> arguments;
     const char* input;  // relative to the directory of the run
     bool close_output;
-    int status;  // -1: any but 0
+    bool errors_closed;  // the line cannot be written: the status stays
+    int status;          // -1: any but 0
     const char* errors_start;
   } cases[] = {
-      {"view mode", {"ART.ANS"}, "/dev/null", false, 0, ""},
-      {"delete mode", {"/T", "ART.ANS"}, "/dev/null", false, 1, "glimvora: ART.ANS not deleted"},
-      {"standard input a directory", {"/T"}, ".", false, 21, "Runtime error 21 "},
-      {"standard output closed", {"/T", "ART.ANS"}, "/dev/null", true, -1, ""},
+      {"view mode", {"ART.ANS"}, "/dev/null", false, false, 0, ""},
+      {"delete mode", {"/T", "ART.ANS"}, "/dev/null", false, false, 1, "glimvora: ART.ANS not deleted"},
+      {"standard input a directory", {"/T"}, ".", false, false, 21, "Runtime error 21 "},
+      {"standard output closed", {"/T", "ART.ANS"}, "/dev/null", true, false, -1, ""},
+      {"delete mode, standard error gone", {"/T", "ART.ANS"}, "/dev/null", false, true, 1, ""},
+      {"standard input a directory, standard error gone", {"/T"}, ".", false, true, 21, ""},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -123,7 +132,7 @@ TEST(Exit, WithoutATerminalTheRunEndsAndDeletesNothing) {
     const std::string dir = ::mkdtemp(pattern);
     copy_file(fixture("colours_moves_erases.ans"), dir + "/ART.ANS");
     const std::string input = c.input[0] == '/' ? c.input : dir + "/" + c.input;
-    const Detached r = run_detached(c.arguments, input, c.close_output, dir);
+    const Detached r = run_detached(c.arguments, input, c.close_output, c.errors_closed, dir);
     EXPECT_TRUE(r.ended) << "it hung";
     if (c.status >= 0) {
       EXPECT_EQ(r.status, c.status) << r.errors;

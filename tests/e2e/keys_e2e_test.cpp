@@ -90,19 +90,33 @@ TEST(DeleteMode, StandardInputIsShownWhileKeysComeFromTheTerminal) {
   EXPECT_TRUE(exists(art)) << "standard input has no name to delete";
 }
 
-TEST(DeleteMode, StandardInputThatIsTheTerminalIsReadUntilCtrlD) {
+TEST(Input, TheKeyboardsOwnTerminalAsTheInputIsReadLineByLineUntilCtrlD) {
   GLIMVORA_REQUIRE_TMUX();
-  Tmux t(pane(viewer({"/T"})));
-  // Let the program start before typing, as a user would.
-  t.wait_stable();
-  t.send_text("hello");
-  t.send_keys({"Enter"});
-  t.send_keys({"C-d"});
-  ASSERT_TRUE(t.wait_for("hello"));
-  t.wait_stable();
-  EXPECT_FALSE(t.exit_status().has_value()) << "Ctrl-D ends the input, not the wait";
-  t.send_keys({"Enter"});
-  EXPECT_EQ(t.wait_exit(), 0);
+  // However the terminal is reached: as standard input, or named as the
+  // file by /dev/tty, /dev/stdin or its own device name.
+  struct {
+    const char* what;
+    std::string command;
+  } cases[] = {
+      {"standard input with /T", viewer({"/T"})},
+      {"/dev/tty", viewer({"/dev/tty"})},
+      {"/dev/stdin", viewer({"/dev/stdin"})},
+      {"the terminal's own name", viewer({}) + " \"$(tty)\""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tmux t(pane(c.command));
+    // Let the program start before typing, as a user would.
+    t.wait_stable();
+    t.send_text("hello");
+    t.send_keys({"Enter"});
+    t.send_keys({"C-d"});
+    ASSERT_TRUE(t.wait_for("hello"));
+    t.wait_stable();
+    EXPECT_FALSE(t.exit_status().has_value()) << "Ctrl-D ends the input, not the wait";
+    t.send_keys({"Enter"});
+    EXPECT_EQ(t.wait_exit(std::chrono::milliseconds(5000)), 0) << t.capture();
+  }
 }
 
 }  // namespace

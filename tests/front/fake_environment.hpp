@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "front/environment.hpp"
@@ -20,7 +21,9 @@ class FakeEnvironment final : public front::Environment {
     int good_reads = 0;
     int close_error = 0;
     int delete_error = 0;
-    bool ready = true;  // reads never block
+    bool ready = true;      // reads never block
+    bool keyboard = false;  // the keyboard's own terminal
+    bool link = false;      // the name is a symbolic link to the file
   };
 
   File& add(const std::string& name, std::string bytes = {}) {
@@ -30,9 +33,9 @@ class FakeEnvironment final : public front::Environment {
     return f;
   }
 
-  int open_input(const std::string& name) override {
-    opened.push_back(name);
-    const auto it = files.find(name);
+  int open_input(std::string_view name) override {
+    opened.emplace_back(name);
+    const auto it = files.find(opened.back());
     if (it == files.end()) return ENOENT;
     input_ = &it->second;
     offset_ = 0;
@@ -44,6 +47,7 @@ class FakeEnvironment final : public front::Environment {
     identity = input_->identity;
     return 0;
   }
+  bool input_is_keyboard() override { return input_->keyboard; }
   bool input_ready() override { return input_->ready; }
   long read_input(std::uint8_t* buffer, std::size_t capacity) override {
     read_sizes.push_back(capacity);
@@ -62,13 +66,17 @@ class FakeEnvironment final : public front::Environment {
     if (on_close) on_close();  // may remove the file
     return error;
   }
-  int identify(const std::string& name, front::FileIdentity& identity) override {
-    const auto it = files.find(name);
+  // The name as it stands now: the file may have gone or been replaced
+  // since the open.
+  int identify_opened_name(front::FileIdentity& identity) override {
+    const auto it = files.find(opened.back());
     if (it == files.end()) return ENOENT;
     identity = it->second.identity;
+    if (it->second.link) identity = {front::FileKind::Link, 1, identity.inode + 50000};
     return 0;
   }
-  int delete_file(const std::string& name) override {
+  int delete_opened_name() override {
+    const std::string& name = opened.back();
     deleted.push_back(name);
     const auto it = files.find(name);
     if (it == files.end()) return ENOENT;
@@ -76,15 +84,17 @@ class FakeEnvironment final : public front::Environment {
     files.erase(it);
     return 0;
   }
+  bool text_is_utf8() override { return utf8; }
 
   std::map<std::string, File> files;  // "" is standard input
-  std::vector<std::string> opened;
+  std::vector<std::string> opened;    // the names, in the order opened
   std::vector<std::string> deleted;  // every attempt, successful or not
   std::vector<std::size_t> read_sizes;
   int closes = 0;
   std::function<void()> on_close;  // for changes while the run waits
   std::function<void()> on_read;
   bool is_open = false;
+  bool utf8 = true;  // how the error lines are read
 
  private:
   File* input_ = nullptr;

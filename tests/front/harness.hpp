@@ -43,11 +43,9 @@ class BufferingDisplay final : public console::Display {
 class FakeTerminal final : public front::TerminalControl {
  public:
   explicit FakeTerminal(std::string& events) : events_(events) {}
-  bool input_is_keyboard() const override { return keyboard_input; }
   void begin_line_input() override { events_ += "begin;"; }
   void end_line_input() override { events_ += "end;"; }
   void restore() override { events_ += "restore;"; }
-  bool keyboard_input = false;
 
  private:
   std::string& events_;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -204,15 +205,29 @@ TEST(Wait, EndsOnlyOn13) {
   }
 }
 
-TEST(Streaming, StandardInputThatIsTheKeyboardIsReadInLineMode) {
-  Harness h;
-  h.terminal.keyboard_input = true;
-  h.environment.add("", "typed\r\n");
-  h.environment.on_read = [&] { h.events += "read;"; };
-  ASSERT_EQ(h.run({"/T"}), 0);
-  EXPECT_EQ(h.events.substr(h.events.find("begin;")), "begin;read;read;end;flush;");
-  EXPECT_EQ(h.text(0), "typed");
-  EXPECT_TRUE(h.environment.deleted.empty());
+TEST(Streaming, AnInputThatIsTheKeyboardIsReadInLineMode) {
+  // However the keyboard's terminal is reached: as standard input, or named
+  // as the file.
+  struct {
+    std::vector<std::string> arguments;
+    bool keyboard;
+    const char* events;
+  } cases[] = {
+      {{"/T"}, true, "begin;read;read;end;flush;"},
+      {{"/dev/tty"}, true, "begin;read;read;end;flush;"},
+      {{"/T"}, false, "read;read;flush;"},
+      {{"typed.txt"}, false, "read;read;flush;"},
+  };
+  for (const auto& c : cases) {
+    const std::string name = c.arguments.back() == "/T" ? "" : c.arguments.back();
+    SCOPED_TRACE(::testing::Message() << "[" << name << "]" << (c.keyboard ? ", the keyboard" : ""));
+    Harness h;
+    h.environment.add(name, "typed\r\n").keyboard = c.keyboard;
+    h.environment.on_read = [&] { h.events += "read;"; };
+    h.run(c.arguments);
+    EXPECT_EQ(h.events.substr(0, std::strlen(c.events)), c.events);
+    EXPECT_EQ(h.text(0), "typed");
+  }
 }
 
 TEST(Failures, AReadOrCloseErrorEndsWithItsNumberAndDeletesNothing) {
@@ -267,7 +282,7 @@ TEST(Failures, ADirectoryNamedAsTheFileGivesTheOpenFailureScreen) {
 }
 
 TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
-  enum class Change { None, Gone, Swapped, SwappedForDirectory, ReadOnlyDirectory };
+  enum class Change { None, Gone, Swapped, SwappedForDirectory, ReadOnlyDirectory, NameIsALink };
   struct {
     const char* what;
     FileKind kind;
@@ -287,6 +302,9 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
        "glimvora: A.ANS not deleted: it is no longer the file that was shown\n"},
       {"deletion refused", FileKind::Regular, Change::ReadOnlyDirectory, true, 1,
        "glimvora: cannot delete A.ANS: Permission denied\n"},
+      // /dev/stdin, or any link to the file: the name is not the file.
+      {"the name a symbolic link to the file", FileKind::Regular, Change::NameIsALink, false, 1,
+       "glimvora: A.ANS not deleted: it is a symbolic link\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -310,6 +328,7 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
         case Change::ReadOnlyDirectory:
           h.environment.files["A.ANS"].delete_error = EACCES;
           break;
+        case Change::NameIsALink: h.environment.files["A.ANS"].link = true; break;
       }
     };
     EXPECT_EQ(h.run({"/T", "A.ANS"}), c.status);

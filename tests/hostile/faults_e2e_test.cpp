@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "hostile_run.hpp"
+#include "support/directory_swapper.hpp"
 
 namespace glimvora::hostile {
 namespace {
@@ -191,6 +192,7 @@ TEST(Faults, DeleteModeRemovesOnlyTheRegularFileThatWasShown) {
       {"a character device made here", "device", true, false},
       {"a FIFO", "pipe.ans", false, false},
       {"replaced during the wait", "ART.ANS", false, true},
+      {"a symbolic link to the file", "link.ans", false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -206,6 +208,7 @@ TEST(Faults, DeleteModeRemovesOnlyTheRegularFileThatWasShown) {
                           // A node of the null device: it reads as empty.
                           ::mknod((dir + "/device").c_str(), S_IFCHR | 0644, ::makedev(1, 3));
                           ::mkfifo((dir + "/pipe.ans").c_str(), 0644);
+                          ::symlink("ART.ANS", (dir + "/link.ans").c_str());
                         },
                     .before = "printf 'FIFO shown\\r\\n' > pipe.ans &"});
     run.pid();
@@ -218,7 +221,39 @@ TEST(Faults, DeleteModeRemovesOnlyTheRegularFileThatWasShown) {
     ASSERT_EQ(run.wait_exit(), 1);
     EXPECT_EQ(run.errors().rfind(std::string("glimvora: ") + c.name + " not deleted", 0), 0u) << run.errors();
     EXPECT_TRUE(exists(run.dir() + "/" + c.name));
+    EXPECT_TRUE(exists(run.dir() + "/ART.ANS"));
     expect_terminal_restored(run);
+  }
+}
+
+TEST(Faults, ADirectorySwappedOnThePathDuringTheWaitNeverRedirectsTheDeletion) {
+  GLIMVORA_REQUIRE_TMUX();
+  // `/T up/ART.ANS` waits for Enter; then "up" and "swap", a link to
+  // victimdir, are exchanged again and again while Enter is pressed. The
+  // deletion must stay in the directory the file was opened in.
+  constexpr int tries = 30;
+  for (int i = 0; i < tries; ++i) {
+    SCOPED_TRACE(::testing::Message() << "try " << i);
+    HostileRun run({.arguments = {"/T", "up/ART.ANS"}, .prepare = [](const std::string& d) {
+                      ::mkdir((d + "/up").c_str(), 0755);
+                      ::mkdir((d + "/victimdir").c_str(), 0755);
+                      ::symlink("victimdir", (d + "/swap").c_str());
+                      write_file(d + "/up/ART.ANS", "UP shown\r\n");
+                      write_file(d + "/victimdir/ART.ANS", "VICTIM\r\n");
+                    }});
+    const std::string dir = run.dir();
+    if (const std::string why = testing::DirectorySwapper::unavailable(dir); !why.empty())
+      GTEST_SKIP() << why;
+    ASSERT_TRUE(screen_has(run, "UP shown")) << run.tmux().capture() << run.errors();
+    testing::DirectorySwapper swapper(dir);
+    swapper.start();
+    ASSERT_TRUE(swapper.await_swaps(50));
+    run.tmux().send_keys({"Enter"});
+    const auto status = run.wait_exit();
+    swapper.stop();
+    ASSERT_EQ(status, 0) << run.errors();
+    EXPECT_FALSE(exists(dir + "/up/ART.ANS")) << "the file shown was not deleted";
+    ASSERT_TRUE(exists(dir + "/victimdir/ART.ANS")) << "the file in the other directory was deleted";
   }
 }
 
@@ -249,22 +284,39 @@ TEST(Faults, TerminalsOfAnySizeShowWhatFitsAndEndNormally) {
 
 TEST(HostileNames, ControlBytesInANameNeverReachTheTerminalFromAnErrorLine) {
   GLIMVORA_REQUIRE_TMUX();
-  // Names that set the title, break the line, or bring a C1 CSI, raw and in
-  // UTF-8; each a link to /proc/self/mem, whose read error names it.
+  // Names that set the title, break the line, or bring a C1 CSI or OSC, raw
+  // and in UTF-8, read in a UTF-8 locale and in another; each a link to
+  // /proc/self/mem, whose read error names it.
   struct {
+    const char* locale;
     std::string name;
     std::string shown;
   } cases[] = {
-      {"\x1b]0;pwned\x07.ans", "?]0;pwned?.ans"},
-      {"two\nlines\r.ans", "two?lines?.ans"},
-      {"c1\x9b" "6n\xc2\x9d" "0;t\x9c.ans", "c1?6n?0;t?.ans"},
-      {"caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays
+      {"C.UTF-8", "\x1b]0;pwned\x07.ans", "?]0;pwned?.ans"},
+      {"C.UTF-8", "two\nlines\r.ans", "two?lines?.ans"},
+      {"C.UTF-8",
+       "c1\x9b"
+       "6n\xc2\x9d"
+       "0;t\x9c.ans",
+       "c1?6n?0;t?.ans"},
+      {"C.UTF-8",
+       "a\xe0\x9b"
+       "2J.ans",
+       "a??2J.ans"},  // no lead byte carries a C1 byte along
+      {"C.UTF-8", "caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2\x96\x88.ans"},  // UTF-8 stays
+      {"C",
+       "\xc3\x9d"
+       "0;T\x07.ans",
+       "\xc3?0;T?.ans"},  // OSC to a terminal of 8-bit controls
+      {"C", "caf\xc3\xa9 \xe2\x96\x88.ans", "caf\xc3\xa9 \xe2??.ans"},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.shown);
-    HostileRun run({.arguments = {"/T", c.name}, .prepare = [&c](const std::string& dir) {
-                      ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str());
-                    }});
+    SCOPED_TRACE(::testing::Message() << c.locale << ": " << c.shown);
+    HostileRun run(
+        {.arguments = {"/T", c.name},
+         .prepare =
+             [&c](const std::string& dir) { ::symlink("/proc/self/mem", (dir + "/" + c.name).c_str()); },
+         .before = std::string("export LC_ALL=") + c.locale});
     ASSERT_EQ(run.wait_exit(), 5) << run.errors();
     EXPECT_EQ(run.errors(), "Runtime error 5 reading " + c.shown + ": Input/output error\n");
     EXPECT_TRUE(exists(run.dir() + "/" + c.name));
