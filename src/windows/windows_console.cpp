@@ -44,6 +44,14 @@ CellGlyphs glyphs_for_output_code_page() {
   return cell_glyphs(shown);
 }
 
+// Ctrl-C and Ctrl-Break end the process at once, as the system's own
+// handler does, with its status for them; nothing more is written or
+// deleted. (Wine's own handler ends it with status 0.)
+BOOL WINAPI end_at_once(DWORD event) {
+  if (event != CTRL_C_EVENT && event != CTRL_BREAK_EVENT) return FALSE;
+  ExitProcess(static_cast<UINT>(STATUS_CONTROL_C_EXIT));
+}
+
 }  // namespace
 
 WindowsConsole::WindowsConsole()
@@ -52,14 +60,14 @@ WindowsConsole::WindowsConsole()
       layout_(read_start(output_)),
       display_(output_, glyphs_for_output_code_page(), layout_.origin_row),
       keys_(input_, [this] { repaint(); }) {
-  // Processing as the system does it, even where the parent chose to
-  // ignore Ctrl-C for us.
+  // Even where the parent chose to ignore Ctrl-C for us.
   SetConsoleCtrlHandler(nullptr, FALSE);
+  SetConsoleCtrlHandler(end_at_once, TRUE);
   if (input_ != nullptr && GetConsoleMode(input_, &input_mode_)) {
     have_input_mode_ = true;
-    // Resizes come in as events; Ctrl-C stays the system's.
-    SetConsoleMode(input_, (input_mode_ | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT) &
-                               ~static_cast<DWORD>(ENABLE_MOUSE_INPUT));
+    // Keys one by one without echo, resizes as events, Ctrl-C the system's.
+    const DWORD line_and_echo = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT;
+    SetConsoleMode(input_, (input_mode_ | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT) & ~line_and_echo);
   }
 }
 

@@ -12,7 +12,9 @@ int identity_of(HANDLE file, FileIdentity& identity) {
   identity = {};
   if (GetFileType(file) != FILE_TYPE_DISK) return 0;  // a pipe, the console, a device
   BY_HANDLE_FILE_INFORMATION info;
-  if (!GetFileInformationByHandle(file, &info)) return last_error();
+  // Not known is not regular, so nothing is deleted on it. (Wine knows
+  // nothing of a standard input redirected from a file.)
+  if (!GetFileInformationByHandle(file, &info)) return 0;
   if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     identity.kind = FileKind::Directory;
   } else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
