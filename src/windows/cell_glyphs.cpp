@@ -14,8 +14,8 @@ CellGlyphs cell_glyphs(const CodePageCharacters& code_page) {
     const char16_t shown = code_page.of_byte[b];
     const bool usable = (code_page.single_byte || b < 0x80) && shown != 0 && !is_control(shown);
     // Every code page 437 character lies in the Basic Multilingual Plane.
-    glyphs[b] = usable ? shown
-                       : static_cast<char16_t>(console::cp437_code_point(static_cast<std::uint8_t>(b)));
+    glyphs[b] =
+        usable ? shown : static_cast<char16_t>(console::cp437_code_point(static_cast<std::uint8_t>(b)));
   }
   return glyphs;
 }

@@ -11,10 +11,7 @@ SHORT coordinate(int n) { return static_cast<SHORT>(n); }
 }  // namespace
 
 ConsoleDisplay::ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row)
-    : output_(output),
-      glyphs_(glyphs),
-      origin_row_(origin_row),
-      row_(console::Console::max_side) {}
+    : output_(output), glyphs_(glyphs), origin_row_(origin_row), row_(console::Console::max_side) {}
 
 void ConsoleDisplay::update(console::Console& console, bool flush) {
   console_ = &console;
@@ -41,8 +38,7 @@ void ConsoleDisplay::write_row(const console::Console& console, int row, int fir
   const int y = origin_row_ + row;
   SMALL_RECT region{coordinate(first), coordinate(y), coordinate(last - 1), coordinate(y)};
   // Cells beyond the buffer's edge are clipped by the console.
-  WriteConsoleOutputW(output_, cells, COORD{coordinate(last - first), 1}, COORD{0, 0},
-                      &region);
+  WriteConsoleOutputW(output_, cells, COORD{coordinate(last - first), 1}, COORD{0, 0}, &region);
 }
 
 void ConsoleDisplay::scrolling(console::Console& console) {
@@ -50,14 +46,13 @@ void ConsoleDisplay::scrolling(console::Console& console) {
   const console::Corner low = console.window_min();
   const console::Corner high = console.window_max();
   const int right = std::min<int>(high.column, console.width() - 1);
-  const SMALL_RECT window{coordinate(low.column), coordinate(origin_row_ + low.row),
-                          coordinate(right), coordinate(origin_row_ + high.row)};
+  const SMALL_RECT window{coordinate(low.column), coordinate(origin_row_ + low.row), coordinate(right),
+                          coordinate(origin_row_ + high.row)};
   const SMALL_RECT moved{window.Left, coordinate(window.Top + 1), window.Right, window.Bottom};
   CHAR_INFO fill;
   fill.Char.UnicodeChar = L' ';
   fill.Attributes = console.attr();
-  ScrollConsoleScreenBufferW(output_, &moved, &window, COORD{window.Left, window.Top},
-                             &fill);
+  ScrollConsoleScreenBufferW(output_, &moved, &window, COORD{window.Left, window.Top}, &fill);
 }
 
 void ConsoleDisplay::beep() { MessageBeep(MB_OK); }

@@ -15,8 +15,7 @@ namespace glimvora::windows {
 // which repaints, and the wait goes on.
 class ConsoleKeys final : public console::KeySource {
  public:
-  ConsoleKeys(HANDLE input, std::function<void()> resized)
-      : input_(input), resized_(std::move(resized)) {}
+  ConsoleKeys(HANDLE input, std::function<void()> resized) : input_(input), resized_(std::move(resized)) {}
 
   int read_key() override;
 
@@ -24,8 +23,8 @@ class ConsoleKeys final : public console::KeySource {
   HANDLE input_;  // null or invalid: no keyboard
   std::function<void()> resized_;
   KeyCodes pending_;
-  int next_ = 0;        // next of pending_.codes to give
-  int repeats_ = 0;     // further times pending_ is given
+  int next_ = 0;     // next of pending_.codes to give
+  int repeats_ = 0;  // further times pending_ is given
 };
 
 }  // namespace glimvora::windows

@@ -88,9 +88,7 @@ void WindowsConsole::begin_line_input() {
     SetConsoleMode(in, line_mode_before_ | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
 }
 
-void WindowsConsole::end_line_input() {
-  SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), line_mode_before_);
-}
+void WindowsConsole::end_line_input() { SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), line_mode_before_); }
 
 void WindowsConsole::restore() {
   if (display_.console() != nullptr) display_.place_cursor(*display_.console());

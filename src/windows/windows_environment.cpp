@@ -39,30 +39,26 @@ int WindowsEnvironment::open_input(const std::string& name) {
     return 0;
   }
   // Other processes may go on reading and writing the file meanwhile.
-  const HANDLE file = CreateFileW(wide_from_utf8(name).c_str(), GENERIC_READ,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                  FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file =
+      CreateFileW(wide_from_utf8(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return last_error();
   input_ = file;
   standard_input_ = false;
   return 0;
 }
 
-int WindowsEnvironment::input_identity(FileIdentity& identity) {
-  return identity_of(input_, identity);
-}
+int WindowsEnvironment::input_identity(FileIdentity& identity) { return identity_of(input_, identity); }
 
 bool WindowsEnvironment::input_ready() {
   const HANDLE in = input_;
   switch (GetFileType(in)) {
-    case FILE_TYPE_DISK:
-      return true;
+    case FILE_TYPE_DISK: return true;
     case FILE_TYPE_PIPE: {
       DWORD waiting = 0;
       return PeekNamedPipe(in, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;
     }
-    default:
-      return false;  // the console, a device: a read may wait for the user
+    default: return false;  // the console, a device: a read may wait for the user
   }
 }
 
@@ -88,10 +84,10 @@ int WindowsEnvironment::identify(const std::string& name, FileIdentity& identity
   forget_deletion_candidate();
   // The name itself, not a link's target; opened so that it can be deleted
   // through this very handle.
-  const HANDLE file = CreateFileW(
-      wide_from_utf8(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-      FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file =
+      CreateFileW(wide_from_utf8(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return last_error();
   candidate_ = file;
   candidate_name_ = name;
@@ -105,8 +101,8 @@ int WindowsEnvironment::delete_file(const std::string& name) {
   }
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
-  const bool deleted = SetFileInformationByHandle(candidate_, FileDispositionInfo,
-                                                  &disposition, sizeof disposition);
+  const bool deleted =
+      SetFileInformationByHandle(candidate_, FileDispositionInfo, &disposition, sizeof disposition);
   const int error = deleted ? 0 : last_error();
   // The file goes when its last handle closes.
   forget_deletion_candidate();
@@ -116,12 +112,12 @@ int WindowsEnvironment::delete_file(const std::string& name) {
 std::string WindowsEnvironment::error_text(int error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
-      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-      nullptr, static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
+      FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+      static_cast<DWORD>(error), 0, reinterpret_cast<wchar_t*>(&text), 0, nullptr);
   std::wstring_view message(text, length);
   // The system's texts end with a full stop and a line end: one line here.
-  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' ||
-                              message.back() == L' ' || message.back() == L'.')) {
+  while (!message.empty() && (message.back() == L'\n' || message.back() == L'\r' || message.back() == L' ' ||
+                              message.back() == L'.')) {
     message.remove_suffix(1);
   }
   std::string utf8 = utf8_from_wide(message);

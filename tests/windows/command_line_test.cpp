@@ -19,12 +19,10 @@ TEST(CommandLine, SplitsIntoTheProgramsArguments) {
   } cases[] = {
       {"no argument", "glimvora.exe", {}},
       {"only blanks after the name", "glimvora.exe  \t ", {}},
-      {"the program's name in quotes is split off whole", "\"C:\\Art Tools\\glimvora.exe\" A.ANS",
-       {"A.ANS"}},
+      {"the program's name in quotes is split off whole", "\"C:\\Art Tools\\glimvora.exe\" A.ANS", {"A.ANS"}},
       {"a quoted name with a blank is one argument", "glimvora \"MY ART.ANS\"", {"MY ART.ANS"}},
       {"without quotes the blank separates", "glimvora MY ART.ANS", {"MY", "ART.ANS"}},
-      {"a quoted stretch inside a word joins both sides", "glimvora MY\" \"ART.ANS x",
-       {"MY ART.ANS", "x"}},
+      {"a quoted stretch inside a word joins both sides", "glimvora MY\" \"ART.ANS x", {"MY ART.ANS", "x"}},
       {"a stretch may end inside a word", "glimvora \"/\"T A", {"/T", "A"}},
       {"\"\" alone between blanks is no argument", "glimvora \"\" A.ANS", {"A.ANS"}},
       {"\"\" at the end is no argument", "glimvora A.ANS \"\"", {"A.ANS"}},
@@ -33,7 +31,11 @@ TEST(CommandLine, SplitsIntoTheProgramsArguments) {
       {"an unclosed quote runs to the end", "glimvora \"MY ART.ANS  B", {"MY ART.ANS  B"}},
       {"an unclosed quote after a word", "glimvora /T \"A B", {"/T", "A B"}},
       {"a tab separates", "glimvora\t/T\tA.ANS", {"/T", "A.ANS"}},
-      {"so do the other control bytes", "glimvora\x01/T\x1f" "A\x0b" "B\r\nC", {"/T", "A", "B", "C"}},
+      {"so do the other control bytes",
+       "glimvora\x01/T\x1f"
+       "A\x0b"
+       "B\r\nC",
+       {"/T", "A", "B", "C"}},
       {"runs of separators are one", "glimvora  \t\x01  A   B", {"A", "B"}},
       {"a quote in the middle of a name", "glimvora MY\"ART.ANS", {"MYART.ANS"}},
       {"a quote in the middle takes the blank after it", "glimvora MY\"ART .ANS", {"MYART .ANS"}},

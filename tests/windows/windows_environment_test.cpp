@@ -1,7 +1,7 @@
 // Files on Windows (run under Wine): sharing, identities, the system's error
 // numbers and texts, and deletion only of the file that was checked.
-#include <windows.h>
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <fstream>
 #include <string>
@@ -12,9 +12,7 @@
 namespace glimvora::windows {
 namespace {
 
-bool on_wine() {
-  return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-}
+bool on_wine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
 // A directory of the test's own under the system's temporary directory.
 class WindowsFiles : public ::testing::Test {
@@ -31,8 +29,8 @@ class WindowsFiles : public ::testing::Test {
   }
   std::string make(const std::string& name, const std::string& content) {
     const std::string path = dir_ + "\\" + name;
-    const HANDLE h = CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE, 0, nullptr,
-                                 CREATE_ALWAYS, 0, nullptr);
+    const HANDLE h =
+        CreateFileW(wide_from_utf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     DWORD written = 0;
     WriteFile(h, content.data(), static_cast<DWORD>(content.size()), &written, nullptr);
     CloseHandle(h);
@@ -60,8 +58,7 @@ TEST_F(WindowsFiles, TheFileIsReadWhileOthersGoOnReadingAndWritingIt) {
   ASSERT_EQ(environment.open_input(art), 0);
   // Another writer opens it while it is open here.
   const HANDLE writer = CreateFileW(wide_from_utf8(art).c_str(), GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                    nullptr);
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_NE(writer, INVALID_HANDLE_VALUE) << GetLastError();
   CloseHandle(writer);
   EXPECT_EQ(read_all(environment), "abc");
@@ -69,8 +66,7 @@ TEST_F(WindowsFiles, TheFileIsReadWhileOthersGoOnReadingAndWritingIt) {
 
   // And it opens a file that another process holds open for writing.
   const HANDLE held = CreateFileW(wide_from_utf8(art).c_str(), GENERIC_WRITE,
-                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                                  nullptr);
+                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
   EXPECT_EQ(environment.open_input(art), 0);
   EXPECT_EQ(environment.close_input(), 0);
   CloseHandle(held);

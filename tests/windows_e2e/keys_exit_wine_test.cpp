@@ -14,8 +14,8 @@ TEST(WineWait, OtherKeysDoNotEndItNorShowAndEnterDoes) {
   Tmux t(pane(viewer({"ART.ANS"}), art));
   ASSERT_TRUE(t.wait_for("end")) << t.capture();
   const std::string before = t.wait_stable();
-  t.send_keys({"Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1",
-               "F5", "F10", "F12"});
+  t.send_keys(
+      {"Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1", "F5", "F10", "F12"});
   t.send_keys({"Escape"});
   t.send_text("xyz q");
   t.send_keys({"Tab", "BSpace", "C-d", "C-j", "M-a"});
@@ -38,9 +38,10 @@ TEST(WineWait, EnterTypedDuringTheDisplayIsKeptForTheWait) {
   // while a read of the keys waits; before that the terminal would take
   // them as a line, echo them, and turn Enter into a line feed. A Windows
   // console keeps every key as pressed, so the pane is set so beforehand.
-  Tmux t(pane("stty -icanon -echo -icrnl; mkfifo SLOW.ANS && "
-              "{ printf 'first'; sleep 2; printf ' second'; } > SLOW.ANS & " +
-              viewer({"SLOW.ANS"})));
+  Tmux t(
+      pane("stty -icanon -echo -icrnl; mkfifo SLOW.ANS && "
+           "{ printf 'first'; sleep 2; printf ' second'; } > SLOW.ANS & " +
+           viewer({"SLOW.ANS"})));
   ASSERT_TRUE(t.wait_for("first")) << t.capture();
   t.send_text("ab");
   t.send_keys({"Enter"});
@@ -55,7 +56,8 @@ TEST(WineDeleteMode, DeletesTheFileOnlyAfterEnter) {
   GLIMVORA_REQUIRE_WINE();
   const char* flags[] = {"/T", "/t"};
   std::vector<std::unique_ptr<Tmux>> panes;
-  for (const char* flag : flags) panes.push_back(std::make_unique<Tmux>(pane(viewer({flag, "ART.ANS"}), art)));
+  for (const char* flag : flags)
+    panes.push_back(std::make_unique<Tmux>(pane(viewer({flag, "ART.ANS"}), art)));
   for (std::size_t i = 0; i < panes.size(); ++i) {
     SCOPED_TRACE(flags[i]);
     Tmux& t = *panes[i];

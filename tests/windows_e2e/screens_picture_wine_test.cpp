@@ -120,7 +120,8 @@ TEST(WineOpenFailureScreen, NamesTheFileInItsColoursAndEndsWithStatus1) {
   };
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const auto& c : cases)
-    panes.push_back(std::make_unique<Tmux>(pane(viewer(c.arguments), {{"colours_moves_erases.ans", "MY ART.ANS"}})));
+    panes.push_back(
+        std::make_unique<Tmux>(pane(viewer(c.arguments), {{"colours_moves_erases.ans", "MY ART.ANS"}})));
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const auto& c = cases[i];
     Tmux& t = *panes[i];

@@ -21,9 +21,7 @@ using testing::Tmux;
 
 inline std::string program() { return GLIMVORA_WINDOWS_BUILD "/glimvora.exe"; }
 inline std::string prefix() { return GLIMVORA_WINDOWS_BUILD "/wine-prefix"; }
-inline std::string fixture(const std::string& name) {
-  return GLIMVORA_SOURCE_DIR "/tests/fixtures/" + name;
-}
+inline std::string fixture(const std::string& name) { return GLIMVORA_SOURCE_DIR "/tests/fixtures/" + name; }
 
 inline bool exists(const std::string& path) {
   struct stat st {};
@@ -43,10 +41,10 @@ inline std::string unavailable_reason() {
   if (!exists(prefix() + "/system.reg")) return prefix() + " is not made: run make windows";
   return "";
 }
-#define GLIMVORA_REQUIRE_WINE()                                                         \
-  do {                                                                                  \
+#define GLIMVORA_REQUIRE_WINE()                                                           \
+  do {                                                                                    \
     if (const std::string why = ::glimvora::wine_e2e::unavailable_reason(); !why.empty()) \
-      GTEST_SKIP() << why;                                                              \
+      GTEST_SKIP() << why;                                                                \
   } while (0)
 
 // The program with its arguments as a sh command line, run by Wine with the
