@@ -11,10 +11,11 @@ struct KeyPress {
   std::uint8_t scan_code = 0;     // the scan code the console reports
 };
 
-// The codes read_key gives for one press (a key held down repeats them): a key with a character gives the
-// character (Enter 13); one without gives 0, then the PC keyboard's scan
-// code (the console's own where the PC table has no entry). Releases, and
-// the shift, control, alt, lock, pause and Windows keys, give nothing.
+// The codes read_key gives for one press (a key held down repeats them): a
+// key with a character gives the character (Enter 13); one without gives 0,
+// then the PC keyboard's scan code (the console's own where the PC table
+// has no entry). Releases, and the shift, control, alt, lock, pause and
+// Windows keys, give nothing.
 struct KeyCodes {
   std::uint8_t codes[2] = {};
   int count = 0;

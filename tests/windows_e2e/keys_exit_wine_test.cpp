@@ -76,7 +76,8 @@ TEST(WineDeleteMode, StandardInputIsShownAndNotDeleted) {
   GLIMVORA_REQUIRE_WINE();
   // Wine's console takes keys only from its own standard input, so with the
   // file there no key arrives (on Windows they come from the console as
-  // ever): the run is ended with Ctrl-C, which the pane's terminal sends.
+  // ever): the run is ended with Ctrl-C, which the pane's terminal then
+  // sends as an interrupt, and Wine ends the process with status 0.
   Tmux t(pane(viewer({"/T"}) + " < ART.ANS", art));
   ASSERT_TRUE(t.wait_for("end")) << t.capture();
   t.wait_stable();
@@ -84,6 +85,29 @@ TEST(WineDeleteMode, StandardInputIsShownAndNotDeleted) {
   t.send_keys({"C-c"});
   EXPECT_TRUE(t.wait_exit().has_value());
   EXPECT_TRUE(exists(t.dir() + "/ART.ANS")) << "standard input has no name to delete";
+}
+
+TEST(WineDeleteMode, StandardInputThatIsTheConsoleIsReadAsLines) {
+  GLIMVORA_REQUIRE_WINE();
+  Tmux t(pane(viewer({"/T"})));
+  // Let the program start before typing, as a user would.
+  t.wait_stable();
+  t.send_text("hello");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for("hello"));
+  t.send_text("world");
+  t.send_keys({"Enter"});
+  ASSERT_TRUE(t.wait_for("world"));
+  // Each line is shown once: its echo and the picture are the same cells.
+  const auto rows = t.rows();
+  EXPECT_EQ(rows[0], "hello");
+  EXPECT_EQ(rows[1], "world");
+  // On Windows Ctrl-Z and Enter end the lines: the byte 26 ends the file,
+  // and the wait follows. Wine's console drops the Ctrl-Z from the line, so
+  // the run is ended here with Ctrl-C. While Wine reads a line it leaves
+  // Ctrl-C to the terminal, whose interrupt Wine ends with status 0.
+  t.send_keys({"C-c"});
+  EXPECT_TRUE(t.wait_exit().has_value());
 }
 
 TEST(WineExit, StatusesAsThePosixBuildHasThem) {

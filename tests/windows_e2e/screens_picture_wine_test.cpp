@@ -68,6 +68,33 @@ TEST(WinePicture, ATallPictureScrollsTheConsoleBuffer) {
   EXPECT_EQ(t.wait_exit(), 0);
 }
 
+TEST(WineStart, TheFirstCharactersTakeTheColourOfTheCellUnderTheCursorBit7Included) {
+  GLIMVORA_REQUIRE_WINE();
+  // cmd's COLOR paints the console yellow on light blue, 9Eh: bit 7 is the
+  // background's intensity, kept as it is. The file sets no colour.
+  Tmux t(pane(through_cmd("color 9E & glimvora.exe PLAIN.ANS"), {}, {{"PLAIN.ANS", "plain\r\n"}}));
+  ASSERT_TRUE(t.wait_for("plain")) << t.capture();
+  t.wait_stable();
+  expect_cells(t.capture_cells(), 1, 1, "plain", 0x9E);
+  t.send_keys({"Enter"});
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(WineCodePage, WhereTheConsoleSpeaksUtf8TheGlyphsComeFromCodePage437) {
+  GLIMVORA_REQUIRE_WINE();
+  // In code page 65001 a byte above 0x7F alone is no character: handed on
+  // unchanged it would show as a replacement mark.
+  Tmux t(pane(through_cmd("chcp 65001 > nul & glimvora.exe ART.ANS"),
+              {{"colours_moves_erases.ans", "ART.ANS"}}));
+  ASSERT_TRUE(t.wait_for("end")) << t.capture();
+  t.wait_stable();
+  const auto cells = t.capture_cells();
+  expect_cells(cells, 10, 1, "░▒▓█╔═╗♥", 0x47);
+  expect_cells(cells, 1, 1, "Title", 0x1E);
+  t.send_keys({"Enter"});
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
 struct UsageLine {
   int row;
   const char* text;

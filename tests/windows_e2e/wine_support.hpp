@@ -56,19 +56,40 @@ inline std::string viewer(const std::vector<std::string>& arguments) {
   return command;
 }
 
+// A line for Wine's cmd.exe, run in the pane's directory: as a user of the
+// Windows console would set it up before starting the program, which cmd
+// finds as `glimvora.exe` (on Z:, Wine's drive for the whole Unix tree).
+inline std::string through_cmd(const std::string& line) {
+  std::string windows_program = "Z:" + program();
+  for (char& c : windows_program)
+    if (c == '/') c = '\\';
+  std::string expanded = line;
+  const std::string placeholder = "glimvora.exe";
+  expanded.replace(expanded.find(placeholder), placeholder.size(), windows_program);
+  return "WINEPREFIX=" + testing::shell_quote(prefix()) + " WINEDEBUG=-all " GLIMVORA_WINE " cmd /c " +
+         testing::shell_quote(expanded);
+}
+
 // An 80 x 25 pane whose directory holds the named fixtures, copied under
 // the names given, before the command starts.
 struct Copy {
   std::string fixture;
   std::string as;
 };
-inline Tmux::Options pane(const std::string& command, std::vector<Copy> copies = {}) {
+// `text` is written to a file of the given name, in the pane's directory too.
+struct Written {
+  std::string as;
+  std::string text;
+};
+inline Tmux::Options pane(const std::string& command, std::vector<Copy> copies = {},
+                          std::vector<Written> written = {}) {
   Tmux::Options o;
   o.width = 80;
   o.height = 25;
   o.command = command;
-  o.prepare = [copies](const std::string& dir) {
+  o.prepare = [copies, written](const std::string& dir) {
     for (const Copy& c : copies) copy_file(fixture(c.fixture), dir + "/" + c.as);
+    for (const Written& w : written) std::ofstream(dir + "/" + w.as, std::ios::binary) << w.text;
   };
   return o;
 }
