@@ -68,6 +68,45 @@ TEST(WinePicture, ATallPictureScrollsTheConsoleBuffer) {
   EXPECT_EQ(t.wait_exit(), 0);
 }
 
+TEST(WineStart, TheWindowCoversTheWholeConsoleBuffer) {
+  GLIMVORA_REQUIRE_WINE();
+  // A console of 50 rows: the window is 80 x 50 until the first write at the
+  // bottom-right corner of the 80 x 25 screen, which this picture never
+  // makes, so its 41 rows stand without scrolling.
+  Tmux::Options options = pane(viewer({"TALL.ANS"}), {{"tall_40_rows.ans", "TALL.ANS"}});
+  options.height = 50;
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for("last")) << t.capture();
+  t.wait_stable();
+  const auto rows = t.rows();
+  ASSERT_GE(rows.size(), 41u);
+  EXPECT_EQ(rows[0], "row 01");
+  EXPECT_EQ(rows[39], "row 40");
+  EXPECT_EQ(rows[40], "last");
+  expect_cells(t.capture_cells(), 1, 1, "row 01", 0x0A);
+  t.send_keys({"Enter"});
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
+TEST(WineStart, TheFirstGuardedWriteMakesTheWindowTheScreen) {
+  GLIMVORA_REQUIRE_WINE();
+  // On 50 rows: the write at column 80, row 25 sets the window to 80 x 25,
+  // so the line end after it scrolls rows 1 to 25 only.
+  Tmux::Options options = pane(viewer({"GUARD.ANS"}), {}, {{"GUARD.ANS", "top\r\n\x1b[25;80HX\r\nafter"}});
+  options.height = 50;
+  Tmux t(options);
+  ASSERT_TRUE(t.wait_for("after")) << t.capture();
+  t.wait_stable();
+  const auto rows = t.rows();
+  ASSERT_GE(rows.size(), 50u);
+  EXPECT_EQ(rows[0], "");  // "top" scrolled out of the window
+  EXPECT_EQ(rows[23], std::string(79, ' ') + "X");
+  EXPECT_EQ(rows[24], "after");
+  for (std::size_t r = 25; r < 50; ++r) EXPECT_EQ(rows[r], "") << "row " << r + 1;
+  t.send_keys({"Enter"});
+  EXPECT_EQ(t.wait_exit(), 0);
+}
+
 TEST(WineStart, TheFirstCharactersTakeTheColourOfTheCellUnderTheCursorBit7Included) {
   GLIMVORA_REQUIRE_WINE();
   // cmd's COLOR paints the console yellow on light blue, 9Eh: bit 7 is the
