@@ -10,6 +10,10 @@ build=${WINDOWS_BUILD:-build-windows}
 build32=${WINDOWS32_BUILD:-build-windows-i686}
 
 if ! scripts/setup.sh windows; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "windows-test.sh: installing mingw-w64 and Wine failed" >&2
+    exit 1
+  fi
   echo "SKIPPED: the Windows build and its tests (mingw-w64 and Wine are missing; see above)" >&2
   exit 0
 fi
@@ -21,7 +25,9 @@ configure_and_build() {  # toolchain build-directory
 
 start=$(date +%s)
 configure_and_build mingw-w64-x86_64 "$build"
-[ "$what" = test ] && ctest --test-dir "$build" --output-on-failure
+if [ "$what" = test ]; then
+  ctest --test-dir "$build" --output-on-failure
+fi
 
 # The 32-bit program too, where its compiler is installed; its tests need
 # Debian's wine32 (the i386 architecture), which is not installed for them.
