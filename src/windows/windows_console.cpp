@@ -67,7 +67,8 @@ WindowsConsole::WindowsConsole()
     have_input_mode_ = true;
     // Keys one by one without echo, resizes as events, Ctrl-C the system's.
     const DWORD line_and_echo = ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_MOUSE_INPUT;
-    SetConsoleMode(input_, (input_mode_ | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT) & ~line_and_echo);
+    key_mode_ = (input_mode_ | ENABLE_WINDOW_INPUT | ENABLE_PROCESSED_INPUT) & ~line_and_echo;
+    SetConsoleMode(input_, key_mode_);
   }
 }
 
@@ -77,18 +78,15 @@ WindowsConsole::~WindowsConsole() {
   if (input_ != nullptr) CloseHandle(input_);
 }
 
-bool WindowsConsole::input_is_keyboard() const {
-  DWORD mode = 0;
-  return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != FALSE;
-}
-
 void WindowsConsole::begin_line_input() {
-  const HANDLE in = GetStdHandle(STD_INPUT_HANDLE);
-  if (GetConsoleMode(in, &line_mode_before_))
-    SetConsoleMode(in, line_mode_before_ | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  if (have_input_mode_) {
+    SetConsoleMode(input_, input_mode_ | ENABLE_LINE_INPUT | ENABLE_ECHO_INPUT | ENABLE_PROCESSED_INPUT);
+  }
 }
 
-void WindowsConsole::end_line_input() { SetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), line_mode_before_); }
+void WindowsConsole::end_line_input() {
+  if (have_input_mode_) SetConsoleMode(input_, key_mode_);
+}
 
 void WindowsConsole::restore() {
   if (display_.console() != nullptr) display_.place_cursor(*display_.console());

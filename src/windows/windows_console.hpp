@@ -28,9 +28,8 @@ class WindowsConsole final : public front::TerminalControl {
   console::Display& display() { return display_; }
   console::KeySource& keys() { return keys_; }
 
-  // Standard input is the console itself: read as the file, it is read as
-  // the console gives it (lines, echoed; Ctrl-Z and Enter end it).
-  bool input_is_keyboard() const override;
+  // The console's input read as the file is read as the console gives it:
+  // lines, echoed; Ctrl-Z and Enter end it.
   void begin_line_input() override;
   void end_line_input() override;
   // The console's input mode as it was, the cursor where the model's is.
@@ -41,8 +40,8 @@ class WindowsConsole final : public front::TerminalControl {
 
   HANDLE output_;
   HANDLE input_;
-  DWORD input_mode_ = 0;
-  DWORD line_mode_before_ = 0;
+  DWORD input_mode_ = 0;  // as it was at start
+  DWORD key_mode_ = 0;
   bool have_input_mode_ = false;
   StartLayout layout_;
   ConsoleDisplay display_;

@@ -15,9 +15,11 @@ int identity_of(HANDLE file, FileIdentity& identity) {
   // Not known is not regular, so nothing is deleted on it. (Wine knows
   // nothing of a standard input redirected from a file.)
   if (!GetFileInformationByHandle(file, &info)) return 0;
-  if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+  if (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+    identity.kind = FileKind::Link;
+  } else if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
     identity.kind = FileKind::Directory;
-  } else if (!(info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+  } else {
     identity.kind = FileKind::Regular;
   }
   identity.device = info.dwVolumeSerialNumber;
@@ -32,16 +34,16 @@ WindowsEnvironment::~WindowsEnvironment() {
   forget_deletion_candidate();
 }
 
-int WindowsEnvironment::open_input(const std::string& name) {
+int WindowsEnvironment::open_input(std::string_view name) {
   if (name.empty()) {
     input_ = GetStdHandle(STD_INPUT_HANDLE);
     standard_input_ = true;
     return 0;
   }
+  name_ = wide_from_utf8(name);
   // Other processes may go on reading and writing the file meanwhile.
-  const HANDLE file =
-      CreateFileW(wide_from_utf8(name).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+  const HANDLE file = CreateFileW(name_.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                  OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
   if (file == INVALID_HANDLE_VALUE) return last_error();
   input_ = file;
   standard_input_ = false;
@@ -49,6 +51,11 @@ int WindowsEnvironment::open_input(const std::string& name) {
 }
 
 int WindowsEnvironment::input_identity(FileIdentity& identity) { return identity_of(input_, identity); }
+
+bool WindowsEnvironment::input_is_keyboard() {
+  DWORD mode = 0;
+  return GetConsoleMode(input_, &mode) != FALSE;  // the console's input, however named
+}
 
 bool WindowsEnvironment::input_ready() {
   const HANDLE in = input_;
@@ -80,24 +87,22 @@ int WindowsEnvironment::close_input() {
   return CloseHandle(in) ? 0 : last_error();
 }
 
-int WindowsEnvironment::identify(const std::string& name, FileIdentity& identity) {
+int WindowsEnvironment::identify_opened_name(FileIdentity& identity) {
   forget_deletion_candidate();
   // The name itself, not a link's target; opened so that it can be deleted
   // through this very handle.
-  const HANDLE file =
-      CreateFileW(wide_from_utf8(name).c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                  FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  const HANDLE file = CreateFileW(
+      name_.c_str(), DELETE | FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+      nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return last_error();
   candidate_ = file;
-  candidate_name_ = name;
   return identity_of(file, identity);
 }
 
-int WindowsEnvironment::delete_file(const std::string& name) {
-  if (candidate_ == nullptr || name != candidate_name_) {
+int WindowsEnvironment::delete_opened_name() {
+  if (candidate_ == nullptr) {
     FileIdentity unused;
-    if (const int error = identify(name, unused); error != 0) return error;
+    if (const int error = identify_opened_name(unused); error != 0) return error;
   }
   FILE_DISPOSITION_INFO disposition{};
   disposition.DeleteFile = TRUE;
@@ -108,6 +113,8 @@ int WindowsEnvironment::delete_file(const std::string& name) {
   forget_deletion_candidate();
   return error;
 }
+
+bool WindowsEnvironment::text_is_utf8() { return GetConsoleOutputCP() == CP_UTF8; }
 
 std::string WindowsEnvironment::error_text(int error) {
   wchar_t* text = nullptr;
@@ -129,7 +136,6 @@ std::string WindowsEnvironment::error_text(int error) {
 void WindowsEnvironment::forget_deletion_candidate() {
   if (candidate_ != nullptr) CloseHandle(candidate_);
   candidate_ = nullptr;
-  candidate_name_.clear();
 }
 
 }  // namespace glimvora::windows

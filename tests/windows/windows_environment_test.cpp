@@ -96,39 +96,47 @@ TEST_F(WindowsFiles, OpenFailuresAreTheSystemsErrorNumbersWithItsText) {
   EXPECT_NE(text.back(), '.') << text;
 }
 
+// Opens the name as the run does, shown and closed again before the wait.
+void show(WindowsEnvironment& environment, const std::string& name) {
+  ASSERT_EQ(environment.open_input(name), 0);
+  ASSERT_EQ(environment.close_input(), 0);
+}
+
 TEST_F(WindowsFiles, IdentityIsTheVolumeAndFileIndex) {
   const std::string a = make("A.ANS", "a");
   const std::string b = make("B.ANS", "b");
   WindowsEnvironment environment;
-  FileIdentity shown, same, other, directory;
+  FileIdentity shown, same, other;
   ASSERT_EQ(environment.open_input(a), 0);
   ASSERT_EQ(environment.input_identity(shown), 0);
+  EXPECT_FALSE(environment.input_is_keyboard());
   environment.close_input();
-  ASSERT_EQ(environment.identify(a, same), 0);
-  ASSERT_EQ(environment.identify(b, other), 0);
-  ASSERT_EQ(environment.identify(dir_, directory), 0);
+  ASSERT_EQ(environment.identify_opened_name(same), 0);
+  show(environment, b);
+  ASSERT_EQ(environment.identify_opened_name(other), 0);
   EXPECT_EQ(shown.kind, FileKind::Regular);
   EXPECT_TRUE(shown.same_file(same));
   EXPECT_FALSE(shown.same_file(other));
-  EXPECT_EQ(directory.kind, FileKind::Directory);
 }
 
 TEST_F(WindowsFiles, TheFileDeletedIsTheFileChecked) {
   WindowsEnvironment environment;
   FileIdentity checked;
   const std::string plain = make("PLAIN.ANS", "shown");
-  ASSERT_EQ(environment.identify(plain, checked), 0);
-  EXPECT_EQ(environment.delete_file(plain), 0);
+  show(environment, plain);
+  ASSERT_EQ(environment.identify_opened_name(checked), 0);
+  EXPECT_EQ(environment.delete_opened_name(), 0);
   EXPECT_FALSE(exists(plain));
 
   const std::string art = make("ART.ANS", "shown");
-  ASSERT_EQ(environment.identify(art, checked), 0);
+  show(environment, art);
+  ASSERT_EQ(environment.identify_opened_name(checked), 0);
   // Swapped after the check: the checked file goes, the newcomer stays.
   const std::string moved = dir_ + "\\MOVED.ANS";
   made_.push_back(moved);
   ASSERT_TRUE(MoveFileW(wide_from_utf8(art).c_str(), wide_from_utf8(moved).c_str()));
   make("ART.ANS", "newcomer");
-  EXPECT_EQ(environment.delete_file(art), 0);
+  EXPECT_EQ(environment.delete_opened_name(), 0);
   EXPECT_TRUE(exists(art)) << "the file put in its place was deleted";
   // Wine deletes a file marked for deletion by the name it was opened
   // with, and only while that name is still the file: the renamed one stays
@@ -139,15 +147,18 @@ TEST_F(WindowsFiles, TheFileDeletedIsTheFileChecked) {
 
   // A read-only file is not deleted: the system's error.
   const std::string locked = make("LOCKED.ANS", "x");
+  show(environment, locked);
   SetFileAttributesW(wide_from_utf8(locked).c_str(), FILE_ATTRIBUTE_READONLY);
-  FileIdentity identity;
-  ASSERT_EQ(environment.identify(locked, identity), 0);
-  EXPECT_EQ(environment.delete_file(locked), ERROR_ACCESS_DENIED);
+  ASSERT_EQ(environment.identify_opened_name(checked), 0);
+  EXPECT_EQ(environment.delete_opened_name(), ERROR_ACCESS_DENIED);
   EXPECT_TRUE(exists(locked));
   SetFileAttributesW(wide_from_utf8(locked).c_str(), FILE_ATTRIBUTE_NORMAL);
 
-  // A file gone before the deletion.
-  EXPECT_EQ(environment.delete_file(dir_ + "\\GONE.ANS"), ERROR_FILE_NOT_FOUND);
+  // A file gone before the check.
+  const std::string gone = make("GONE.ANS", "x");
+  show(environment, gone);
+  DeleteFileW(wide_from_utf8(gone).c_str());
+  EXPECT_EQ(environment.identify_opened_name(checked), ERROR_FILE_NOT_FOUND);
 }
 
 }  // namespace
