@@ -15,8 +15,8 @@ namespace glimvora::windows {
 // nothing is shown and there is no keyboard.
 class WindowsConsole final : public front::TerminalControl {
  public:
-  // Reads the start from the console and lets the system handle Ctrl-C and
-  // Ctrl-Break: they end the process at once, with nothing written.
+  // Reads the start from the console. Ctrl-C and Ctrl-Break end the
+  // process at once, as the system does, with nothing written.
   WindowsConsole();
   ~WindowsConsole() override;  // restore()
   WindowsConsole(const WindowsConsole&) = delete;
