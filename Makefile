@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: run build test unit-test sanitize-test bench fuzz format format-check tidy clean
+.PHONY: run build test unit-test sanitize-test windows windows-test bench fuzz format format-check tidy clean
 
 run: build
 	./$(BUILD)/glimvora examples/demo.ans
@@ -15,8 +15,18 @@ build:
 	cmake --build $(BUILD)
 
 # Warnings are errors here, as in CI; then the whole suite again under the
-# address and undefined-behaviour sanitizers.
-test: unit-test sanitize-test
+# address and undefined-behaviour sanitizers. The Windows build comes first:
+# the native suite runs its glimvora.exe under Wine.
+test: windows-test unit-test sanitize-test
+
+# build-windows/glimvora.exe and the Windows unit tests (mingw-w64), and the
+# 32-bit program in build-windows-i686; windows-test runs the tests under
+# Wine. Both skip, saying why, where the tools are missing.
+windows:
+	scripts/windows-test.sh build
+
+windows-test:
+	scripts/windows-test.sh test
 
 unit-test:
 	scripts/setup.sh test

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs the Debian packages a task needs: setup.sh run|test|bench
+# Installs the Debian packages a task needs: setup.sh run|test|bench|windows
 set -eu
 what=${1:-run}
 need="cmake ninja-build g++ make"
@@ -7,7 +7,9 @@ case "$what" in
   run) ;;
   test) need="$need googletest libgtest-dev tmux clang libclang-rt-14-dev util-linux" ;;
   bench) need="$need libbenchmark-dev libvterm-dev tmux strace time" ;;
-  *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
+  # The Windows console program: cross-compiled, its tests run under Wine.
+  windows) need="$need g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest tmux" ;;
+  *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
 missing=""
 for p in $need; do

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
+#include <string>
 #include <string_view>
 
 namespace glimvora::front {
@@ -20,8 +22,8 @@ struct FileIdentity {
 
 // All the run needs of the system besides the console: the input, the file
 // to delete, and how the error lines are read. Kept behind one interface so
-// the whole run can be tested with a fake. Failures are errno values; 0
-// means success.
+// the whole run can be tested with a fake. Failures are the system's error
+// numbers (errno on POSIX); 0 means success.
 class Environment {
  public:
   virtual ~Environment() = default;
@@ -53,6 +55,9 @@ class Environment {
   // The error lines are read as UTF-8 (else in a character set of its own,
   // where bytes 0x80-0x9F may be controls).
   virtual bool text_is_utf8() = 0;
+
+  // The system's text for one of its failures.
+  virtual std::string error_text(int error) { return std::strerror(error); }
 };
 
 }  // namespace glimvora::front

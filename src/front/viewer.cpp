@@ -121,7 +121,7 @@ int Viewer::delete_shown_file() {
   }
   if (error == 0) error = environment_.delete_opened_name();
   if (error != 0) {
-    report("glimvora: cannot delete " + shown_name() + ": " + std::strerror(error));
+    report("glimvora: cannot delete " + shown_name() + ": " + environment_.error_text(error));
     return 1;
   }
   return finish(0);
@@ -129,7 +129,7 @@ int Viewer::delete_shown_file() {
 
 int Viewer::runtime_error(int error) {
   report("Runtime error " + std::to_string(error) + " reading " + shown_name() + ": " +
-         std::strerror(error));
+         environment_.error_text(error));
   return error;
 }
 

@@ -1,0 +1,45 @@
+#pragma once
+#include <windows.h>
+
+#include <vector>
+
+#include "console/display.hpp"
+#include "windows/cell_glyphs.hpp"
+
+namespace glimvora::windows {
+
+// The model mirrored on a Windows console screen buffer. Cells are written
+// with their attributes through the cell-writing function, never as text the
+// console would interpret, so no byte of the file acts as a console command.
+// The PC attribute byte is the console's attribute as it stands: bit 7 is a
+// bright background there. The console's own default attribute is never
+// changed. The model's screen starts at buffer row `origin_row`.
+class ConsoleDisplay final : public console::Display {
+ public:
+  ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row);
+
+  void update(console::Console& console, bool flush) override;
+  // The console buffer scrolls as the window does, in attr.
+  void scrolling(console::Console& console) override;
+  // The system's default beep.
+  void beep() override;
+
+  // Every cell is written again at the next update (after a resize).
+  void repaint_all() { repaint_all_ = true; }
+  // The console last shown, for a repaint between updates (null before).
+  console::Console* console() const { return console_; }
+  // Puts the console's cursor where the model's is.
+  void place_cursor(const console::Console& console);
+
+ private:
+  void write_row(const console::Console& console, int row, int first, int last);
+
+  HANDLE output_;
+  CellGlyphs glyphs_;
+  int origin_row_;
+  bool repaint_all_ = false;
+  console::Console* console_ = nullptr;
+  std::vector<CHAR_INFO> row_;  // the cells of one row on their way out
+};
+
+}  // namespace glimvora::windows
