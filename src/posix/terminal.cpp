@@ -137,7 +137,7 @@ Terminal::Impl::Impl() {
       if (report_pending) row = height, column = 1;
     }
     placement = place_band(row, column, height, model_height, model_width);
-    geometry = {width, height, placement.band_top};
+    geometry = {width, height, placement.band_top, placement.user_rows};
   }
   start.width = model_width;
   start.height = model_height;

@@ -20,6 +20,7 @@
 #include "vt/terminal_display.hpp"
 #include "support/scripted_keys.hpp"
 #include "support/terminal_replay.hpp"
+#include "support/written_rows.hpp"
 
 namespace glimvora::vt {
 using namespace console;
@@ -38,17 +39,24 @@ struct StringSink final : OutputSink {
   std::vector<std::size_t> writes;
 };
 
-// Forwards to the terminal display and keeps every row as it left the top.
+// Forwards to the terminal display, notes which rows the picture wrote and
+// keeps every row as it left the top.
 class LeftRows final : public Display {
  public:
   explicit LeftRows(Display& inner) : inner_(inner) {}
-  void update(Console& c, bool flush) override { inner_.update(c, flush); }
+  void update(Console& c, bool flush) override {
+    written.note_changes(c);
+    inner_.update(c, flush);
+  }
   void scrolling(Console& c) override {
     left.emplace_back(c.row(0), c.row(0) + c.width());
+    left_written.push_back(written.note_scroll(c));
     inner_.scrolling(c);
   }
   void beep() override { inner_.beep(); }
+  testing::WrittenRows written;
   std::vector<std::vector<Cell>> left;
+  std::vector<bool> left_written;
 
  private:
   Display& inner_;
@@ -64,7 +72,7 @@ struct Geometry {
 struct Rig {
   Rig(ColourMode mode, Geometry g)
       : placement(place_band(g.row, g.column, g.height)),
-        display(utf8_glyphs(), mode, 80, 25, {g.width, g.height, placement.band_top}, sink),
+        display(utf8_glyphs(), mode, 80, 25, {g.width, g.height, placement.band_top, placement.user_rows}, sink),
         recorder(display),
         console(StartState{80, 25, placement.cursor_column, placement.cursor_row, 0x07}, recorder, keys),
         ansi(console),
@@ -127,11 +135,12 @@ ReplayCell expected(Cell c, ColourMode mode) {
   return e;
 }
 
-// A cell never painted keeps the terminal's old text; only a model cell
-// that was never drawn may be left so.
-bool shows(const ReplayCell& shown, Cell model, ColourMode mode) {
-  if (shown.glyph == 0) return model == Cell{' ', 0x07};
-  return shown == expected(model, mode);
+// A row the picture wrote shows every cell as the model has it; another
+// keeps the terminal's old text or is erased, in the terminal's own
+// colours either way (the picture's cells always have colours of their own).
+bool shows(const ReplayCell& shown, Cell model, bool written, ColourMode mode) {
+  if (written) return shown == expected(model, mode);
+  return shown.fg == ReplayColour{} && shown.bg == ReplayColour{} && !shown.blink;
 }
 
 std::string describe(const ReplayCell& c) {
@@ -152,7 +161,7 @@ void expect_picture(const Rig& rig, ColourMode mode, const std::string& what, bo
     if (tr < 0 || tr >= t.height()) continue;
     for (int c = 0; c < std::min(80, t.width()); ++c) {
       const Cell m = rig.console.cell(c, r);
-      if (!shows(t.cell(c, tr), m, mode) && ++faults <= 5)
+      if (!shows(t.cell(c, tr), m, rig.recorder.written[r], mode) && ++faults <= 5)
         ADD_FAILURE() << what << ": row " << r << " column " << c << " shows " << describe(t.cell(c, tr))
                       << ", model has glyph " << int(m.glyph) << " attr " << int(m.attr);
     }
@@ -168,7 +177,8 @@ void expect_picture(const Rig& rig, ColourMode mode, const std::string& what, bo
 }
 
 // The rows that left the model stand above the band or in the scrollback,
-// in order, exactly as they left; before them the terminal's own old rows.
+// in order, exactly as they left; before them the terminal's own old rows,
+// with the user's rows that moved out of the band.
 void expect_history(const Rig& rig, ColourMode mode, const std::string& what) {
   const TerminalReplay& t = rig.replay;
   std::vector<std::vector<ReplayCell>> history = t.scrollback();
@@ -178,14 +188,17 @@ void expect_history(const Rig& rig, ColourMode mode, const std::string& what) {
     for (int c = 0; c < t.width(); ++c) row.push_back(t.cell(c, r));
     history.push_back(row);
   }
+  const auto& left = rig.recorder.left;
   const auto old_rows = static_cast<std::size_t>(rig.placement.band_top);
-  ASSERT_EQ(history.size(), old_rows + rig.recorder.left.size()) << what;
+  ASSERT_GE(history.size(), old_rows + left.size()) << what;
+  ASSERT_LE(history.size(), old_rows + left.size() + static_cast<std::size_t>(rig.placement.user_rows)) << what;
+  const std::size_t first = history.size() - left.size();
   int faults = 0;
-  for (std::size_t i = 0; i < rig.recorder.left.size(); ++i)
+  for (std::size_t i = 0; i < left.size(); ++i)
     for (int c = 0; c < 80; ++c)
-      if (!shows(history[old_rows + i][c], rig.recorder.left[i][c], mode) && ++faults <= 5)
+      if (!shows(history[first + i][c], left[i][c], rig.recorder.left_written[i], mode) && ++faults <= 5)
         ADD_FAILURE() << what << ": left row " << i << " column " << c << " shows "
-                      << describe(history[old_rows + i][c]);
+                      << describe(history[first + i][c]);
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -249,6 +262,60 @@ TEST(TerminalEncoder, ReplayedOutputIsTheModel) {
         expect_picture(rig, mode, what);
         if (g.width >= 80 && g.height >= 25) expect_history(rig, mode, what);
       }
+}
+
+// The terminal's own text before the picture: "user N" on each row above
+// the cursor, and "u" on the cursor's row up to it.
+void preset_user_rows(TerminalReplay& t, const Geometry& g) {
+  for (int r = 0; r < g.row - 1; ++r) {
+    const std::string text = "user " + std::to_string(r);
+    for (std::size_t c = 0; c < text.size(); ++c) t.preset(static_cast<int>(c), r, static_cast<char32_t>(text[c]));
+  }
+  for (int c = 0; c < g.column - 1; ++c) t.preset(c, g.row - 1, U'u');
+}
+
+// Row `index` of everything the terminal holds, its scrollback first.
+std::string held_text(const TerminalReplay& t, std::size_t index) {
+  std::string text;
+  for (int c = 0; c < t.width(); ++c) {
+    const char32_t g = index < t.scrollback().size() ? t.scrollback()[index][static_cast<std::size_t>(c)].glyph
+                                                     : t.cell(c, static_cast<int>(index - t.scrollback().size())).glyph;
+    text.push_back(g == 0 ? ' ' : static_cast<char>(g));
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(TerminalEncoder, TheUsersRowsMoveUpAsTheyWereBeforeThePicturePaintsThem) {
+  struct {
+    const char* name;
+    Geometry g;
+    std::string art;
+    std::size_t scrolled;  // rows in the terminal's scrollback afterwards
+  } cases[] = {
+      {"cleared at once from the last row", {"", 80, 25, 25, 1}, "\x1b[2Jtop", 24},
+      {"drawn below the start only", {"", 80, 25, 11, 1}, "abc\r\ndef", 0},
+      {"a move up into the user's rows", {"", 80, 25, 11, 1}, "abc\x1b[5Ax", 10},
+      {"two rows scrolled out, then home", {"", 80, 25, 25, 1}, "one\r\ntwo\r\n\x1b[Hx", 24},
+      {"past column 1 with rows free below: the band moves", {"", 80, 40, 10, 5}, "xyz", 0},
+      {"past column 1 on the last row", {"", 80, 25, 25, 4}, "xyz", 25},
+      {"24 rows: the hidden top row is no user's", {"", 80, 24, 24, 1}, "\x1b[2Jx", 23},
+      {"wider than the picture", {"", 100, 30, 30, 1}, "\x1b[2Jx", 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(ColourMode::TrueColour, c.g);
+    preset_user_rows(rig.replay, c.g);
+    rig.show(c.art);
+    ASSERT_TRUE(rig.replayed());
+    expect_picture(rig, ColourMode::TrueColour, c.name, false);
+    EXPECT_EQ(rig.replay.scrollback().size(), c.scrolled);
+    // Each of the user's rows is where the terminal's own scrolling put it.
+    for (int r = 0; r < c.g.row - 1; ++r)
+      EXPECT_EQ(held_text(rig.replay, static_cast<std::size_t>(r)), "user " + std::to_string(r));
+    EXPECT_EQ(held_text(rig.replay, static_cast<std::size_t>(c.g.row - 1)).substr(0, c.g.column - 1),
+              std::string(static_cast<std::size_t>(c.g.column - 1), 'u'));
+  }
 }
 
 TEST(TerminalEncoder, CorpusReplaysAsTheModelWithItsHistory) {
@@ -332,14 +399,16 @@ TEST(TerminalEncoder, MovesTheCursorOnlyWhereTheNextCellIsNotTheNextOne) {
     std::string art;
     std::string out;
   } cases[] = {
-      {"one run", "", "AB", "\x1b[1H\x1b[0;37;40mAB"},
+      // A row the picture writes for the first time is painted whole.
+      {"one run", "", "AB", "\x1b[1H\x1b[0;37;40mAB\x1b[K"},
       {"a cell already shown is skipped", "ABC", "\x1b[HX\x1b[CX", "\x1b[1HX\x1b[1;3HX"},
-      {"every row starts with a place", "", "A\r\nB", "\x1b[1H\x1b[0;37;40mA\x1b[2HB"},
-      {"a gap across rows", "", "A\r\n\x1b[2CB", "\x1b[1H\x1b[0;37;40mA\x1b[2;3HB"},
-      {"cursor left elsewhere", "", "AB\x1b[5;7H", "\x1b[1H\x1b[0;37;40mAB\x1b[5;7H"},
+      {"every row starts with a place", "", "A\r\nB", "\x1b[1H\x1b[0;37;40mA\x1b[K\x1b[2HB\x1b[K"},
+      {"a gap across rows", "", "A\r\n\x1b[2CB", "\x1b[1H\x1b[0;37;40mA\x1b[K\x1b[2H  B\x1b[K"},
+      {"a gap within a row shown", "A", "\x1b[1;9HB", "\x1b[1;9HB"},
+      {"cursor left elsewhere", "", "AB\x1b[5;7H", "\x1b[1H\x1b[0;37;40mAB\x1b[K\x1b[5;7H"},
       {"blanks to the edge as an erase", "", "\x1b[44mAB\x1b[K", "\x1b[1H\x1b[0;37;44mAB\x1b[K"},
       {"a short tail of blanks as blanks", "", "\x1b[1;74H\x1b[44mAB\x1b[K",
-       "\x1b[1;74H\x1b[0;37;44mAB     \x1b[1;76H"},
+       "\x1b[1H\x1b[0;37;40m" + std::string(73, ' ') + "\x1b[44mAB     \x1b[1;76H"},
   };
   for (const auto& c : cases) {
     Rig rig(ColourMode::Sixteen, geometries[0]);
