@@ -28,12 +28,6 @@ inline char* put_number(char* out, int n) {
   return out;
 }
 
-// Bytes whose glyph is a blank: the space, and 0x00 and 0xFF.
-inline bool shows_blank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0x00 || glyph == 0xFF; }
-
-// A run of trailing blanks shorter than this is written as blanks.
-constexpr int min_erase_run = 8;
-
 }  // namespace
 
 TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width,
@@ -155,42 +149,12 @@ void TerminalEncoder::set_colour(Attribute a) {
   colour_ = a;
 }
 
-// Where a run of blanks of one colour to the row's end begins, looking no
-// further left than `first`.
-int TerminalEncoder::blank_tail(const Cell* cells, int first, int last) {
-  const Cell tail = cells[last - 1];
-  // Four cells at a time while they are all the tail.
-  std::uint16_t tail_bits;
-  std::memcpy(&tail_bits, &tail, sizeof tail_bits);
-  const std::uint64_t four_tails = tail_bits * 0x0001000100010001ULL;
-  int from = last - 1;
-  while (from - 4 >= first) {
-    std::uint64_t four;
-    std::memcpy(&four, cells + from - 4, sizeof four);
-    if (four != four_tails) break;
-    from -= 4;
-  }
-  while (from > first && cells[from - 1] == tail) --from;
-  return from;
-}
-
 // Paints the model's cells [first, last) of one row on terminal row `row`:
 // with `compare`, only those that differ from the shadow; without, all of
-// them. Blanks of one colour to the right edge may go as one erase, which
-// terminals fill in the current colour.
+// them. Blanks go out as blanks, never as an erase: a terminal that erases
+// in its own background would show it inside the picture.
 template <bool compare>
 void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int row, int first, int last) {
-  int stop = last;  // cells [first, stop) are painted one by one
-  bool erase = false;
-  if (can_erase_ && last == columns_ && shows_blank(cells[last - 1].glyph)) {
-    const int from = blank_tail(cells, first, last);
-    if (last - from >= min_erase_run) {
-      stop = from;
-      const std::uint32_t w = word_of(cells[from]);
-      erase = !compare || !std::all_of(shadow + from, shadow + last, [w](std::uint32_t s) { return s == w; });
-    }
-  }
-
   // Every row's output starts with an explicit place; within the row the
   // cursor moves only past cells the terminal already shows.
   int next = -1;  // where this row's output left the cursor; -1: not placed yet
@@ -200,7 +164,7 @@ void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int ro
   const Glyph* glyphs = glyphs_.data();
   char* const base = buffer_.get();
   char* out = base + size_;
-  for (int c = first; c < stop;) {
+  for (int c = first; c < last;) {
     if (compare && word_of(cells[c]) == shadow[c]) {
       ++c;
       continue;
@@ -217,18 +181,10 @@ void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int ro
       out += g.length;
       shadow[c] = word_of(cell);
       ++c;
-    } while (c < stop && cells[c].attr == a && !(compare && word_of(cells[c]) == shadow[c]));
+    } while (c < last && cells[c].attr == a && !(compare && word_of(cells[c]) == shadow[c]));
     next = c;
   }
   size_ = static_cast<std::size_t>(out - base);
-  if (erase) {
-    const Cell tail = cells[stop];
-    if (stop != next) move_to(row, stop);
-    if (tail.attr != colour_) set_colour(tail.attr);
-    put("\x1b[K", 3);
-    std::fill(shadow + stop, shadow + columns_, word_of(tail));
-    next = stop;
-  }
   // Past the last column the place is not trusted (the terminal may wait
   // to wrap), and no column equals it.
   if (next >= 0) cursor_column_ = next;

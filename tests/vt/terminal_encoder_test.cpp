@@ -391,6 +391,8 @@ TEST(TerminalEncoder, SendsOnlyWhatChanged) {
   }
 }
 
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
 TEST(TerminalEncoder, MovesTheCursorOnlyWhereTheNextCellIsNotTheNextOne) {
   // `shown` is on the terminal already; `art` is drawn next and gives `out`.
   struct {
@@ -399,16 +401,17 @@ TEST(TerminalEncoder, MovesTheCursorOnlyWhereTheNextCellIsNotTheNextOne) {
     std::string art;
     std::string out;
   } cases[] = {
-      // A row the picture writes for the first time is painted whole.
-      {"one run", "", "AB", "\x1b[1H\x1b[0;37;40mAB\x1b[K"},
+      // A row the picture writes for the first time is painted whole, its
+      // blanks as blanks; the cursor comes back from past the last column.
+      {"one run", "", "AB", "\x1b[1H\x1b[0;37;40mAB" + blanks(78) + "\x1b[1;3H"},
       {"a cell already shown is skipped", "ABC", "\x1b[HX\x1b[CX", "\x1b[1HX\x1b[1;3HX"},
-      {"every row starts with a place", "", "A\r\nB", "\x1b[1H\x1b[0;37;40mA\x1b[K\x1b[2HB\x1b[K"},
-      {"a gap across rows", "", "A\r\n\x1b[2CB", "\x1b[1H\x1b[0;37;40mA\x1b[K\x1b[2H  B\x1b[K"},
       {"a gap within a row shown", "A", "\x1b[1;9HB", "\x1b[1;9HB"},
-      {"cursor left elsewhere", "", "AB\x1b[5;7H", "\x1b[1H\x1b[0;37;40mAB\x1b[K\x1b[5;7H"},
-      {"blanks to the edge as an erase", "", "\x1b[44mAB\x1b[K", "\x1b[1H\x1b[0;37;44mAB\x1b[K"},
-      {"a short tail of blanks as blanks", "", "\x1b[1;74H\x1b[44mAB\x1b[K",
-       "\x1b[1H\x1b[0;37;40m" + std::string(73, ' ') + "\x1b[44mAB     \x1b[1;76H"},
+      {"every row starts with a place", "", "A\r\nB",
+       "\x1b[1H\x1b[0;37;40mA" + blanks(79) + "\x1b[2HB" + blanks(79) + "\x1b[2;2H"},
+      {"cursor left elsewhere", "", "AB\x1b[5;7H", "\x1b[1H\x1b[0;37;40mAB" + blanks(78) + "\x1b[5;7H"},
+      {"a colour change within a row", "", "\x1b[44mAB\x1b[0mC",
+       "\x1b[1H\x1b[0;37;44mAB\x1b[40mC" + blanks(77) + "\x1b[1;4H"},
+      {"a line end writes nothing", "", "A\r\n\r\n", "\x1b[1H\x1b[0;37;40mA" + blanks(79) + "\x1b[3H"},
   };
   for (const auto& c : cases) {
     Rig rig(ColourMode::Sixteen, geometries[0]);
