@@ -15,20 +15,21 @@ build:
 	cmake --build $(BUILD)
 
 # Warnings are errors here, as in CI; then the whole suite again under the
-# address and undefined-behaviour sanitizers.
+# address and undefined-behaviour sanitizers. Each run ends by naming the
+# tests it skipped and why.
 test: unit-test sanitize-test
 
 unit-test:
 	scripts/setup.sh test
 	cmake -S . -B $(BUILD) -G Ninja -DGLIMVORA_TESTS=ON -DGLIMVORA_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j4
+	ctest --test-dir $(BUILD) --output-on-failure -j4; status=$$?; scripts/skipped_tests.sh $(BUILD); exit $$status
 
 sanitize-test:
 	scripts/setup.sh test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DGLIMVORA_TESTS=ON -DGLIMVORA_WERROR=ON -DGLIMVORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4; status=$$?; scripts/skipped_tests.sh $(ASAN_BUILD); exit $$status
 
 # Every performance figure beside its peers, as one table (bench/run_bench.sh).
 bench:
