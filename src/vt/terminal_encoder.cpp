@@ -28,6 +28,9 @@ inline char* put_number(char* out, int n) {
   return out;
 }
 
+// Fewer cells of one kind at a row's end are painted one by one.
+constexpr int min_fill = 8;
+
 }  // namespace
 
 TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width,
@@ -149,31 +152,61 @@ void TerminalEncoder::set_colour(Attribute a) {
   colour_ = a;
 }
 
+// Where the run of cells equal to the last of [first, last) begins.
+int TerminalEncoder::run_to_end(const Cell* cells, int first, int last) {
+  const Cell tail = cells[last - 1];
+  // Four cells at a time while they are all the tail.
+  std::uint16_t tail_bits;
+  std::memcpy(&tail_bits, &tail, sizeof tail_bits);
+  const std::uint64_t four_tails = tail_bits * 0x0001000100010001ULL;
+  int from = last - 1;
+  while (from - 4 >= first) {
+    std::uint64_t four;
+    std::memcpy(&four, cells + from - 4, sizeof four);
+    if (four != four_tails) break;
+    from -= 4;
+  }
+  while (from > first && cells[from - 1] == tail) --from;
+  return from;
+}
+
 // Paints the model's cells [first, last) of one row on terminal row `row`:
 // with `compare`, only those that differ from the shadow; without, all of
 // them. Blanks go out as blanks, never as an erase: a terminal that erases
 // in its own background would show it inside the picture.
 template <bool compare>
 void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int row, int first, int last) {
+  const Glyph* glyphs = glyphs_.data();
+  // The last cells of a whole row, when they are one cell of a one-byte
+  // glyph (most often the blanks after the art's last glyph), go out as one
+  // fill of that byte.
+  int fill = last;
+  if (!compare) {
+    fill = run_to_end(cells, first, last);
+    if (last - fill < min_fill || glyphs[cells[last - 1].glyph].length != 1) fill = last;
+  }
+
   // Every row's output starts with an explicit place; within the row the
   // cursor moves only past cells the terminal already shows.
   int next = -1;  // where this row's output left the cursor; -1: not placed yet
   // Cells go out in runs of one colour. The loop keeps the output place in
   // a local: stores through the buffer would otherwise make the compiler
   // reload it from the object.
-  const Glyph* glyphs = glyphs_.data();
   char* const base = buffer_.get();
   char* out = base + size_;
-  for (int c = first; c < last;) {
+  auto start_run = [&](int c, Attribute a) {
+    size_ = static_cast<std::size_t>(out - base);
+    if (c != next) move_to(row, c);
+    if (a != colour_) set_colour(a);
+    out = base + size_;
+  };
+  for (int c = first; c < fill;) {
     if (compare && word_of(cells[c]) == shadow[c]) {
       ++c;
       continue;
     }
     const Attribute a = cells[c].attr;
-    size_ = static_cast<std::size_t>(out - base);
-    if (c != next) move_to(row, c);
-    if (a != colour_) set_colour(a);
-    out = base + size_;
+    start_run(c, a);
     do {
       const Cell cell = cells[c];
       const Glyph& g = glyphs[cell.glyph];
@@ -181,8 +214,16 @@ void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int ro
       out += g.length;
       shadow[c] = word_of(cell);
       ++c;
-    } while (c < last && cells[c].attr == a && !(compare && word_of(cells[c]) == shadow[c]));
+    } while (c < fill && cells[c].attr == a && !(compare && word_of(cells[c]) == shadow[c]));
     next = c;
+  }
+  if (fill < last) {
+    const Cell cell = cells[fill];
+    start_run(fill, cell.attr);
+    std::memset(out, glyphs[cell.glyph].bytes[0], static_cast<std::size_t>(last - fill));
+    out += last - fill;
+    std::fill(shadow + fill, shadow + last, word_of(cell));
+    next = last;
   }
   size_ = static_cast<std::size_t>(out - base);
   // Past the last column the place is not trusted (the terminal may wait

@@ -105,6 +105,7 @@ class TerminalEncoder {
   };
   RowState& row_state(int model_row) { return row_state_[static_cast<std::size_t>(ring_row(model_row))]; }
   void encode_row(const Console& console, int model_row);
+  static int run_to_end(const Cell* cells, int first, int last);
   template <bool compare>
   void paint_row(const Cell* cells, std::uint32_t* shadow, int row, int first, int last);
   void erase_row(int row);

@@ -470,27 +470,51 @@ TEST(TerminalEncoder, BeepGoesOutAsBel) {
   EXPECT_EQ(rig.replay.beeps(), 2);
 }
 
+TEST(TerminalEncoder, AtExitTheCursorGoesBelowThePictureUnlessItIsAtColumn1) {
+  struct {
+    const char* art;
+    ExitPlace place;
+  } cases[] = {
+      {"", {0, 0, false}},
+      {"abc", {0, 3, true}},
+      {"abc\r\n", {1, 0, false}},
+      {"\x1b[25;80HX", {24, 79, true}},  // the model's cursor at column 81
+      {"\x1b[25;80HXY", {24, 0, false}},  // one more: not shown, a scroll, column 1
+      {"\x1b[25;1H", {24, 0, false}},
+  };
+  for (const auto& c : cases) {
+    Rig rig(ColourMode::Sixteen, geometries[0]);
+    rig.show(c.art);
+    const ExitPlace place = rig.display.encoder().exit_place(rig.console);
+    EXPECT_EQ(place.row, c.place.row) << c.art;
+    EXPECT_EQ(place.column, c.place.column) << c.art;
+    EXPECT_EQ(place.line_end, c.place.line_end) << c.art;
+  }
+}
+
 TEST(Placement, BandStartsAtTheCursorOrHigherWhereItDoesNotFit) {
   struct {
     int row, column, height;
     int band_top, cursor_row, cursor_column;
+    int user_rows;  // the band's rows above the cursor's, and its row past column 1
   } cases[] = {
-      {1, 1, 25, 0, 0, 0},     // top of a 25-row terminal
-      {10, 1, 25, 0, 9, 0},    // no room below: bottom-aligned
-      {25, 7, 25, 0, 24, 6},
-      {10, 1, 40, 9, 0, 0},    // room below: the picture starts at the cursor
-      {16, 1, 40, 15, 0, 0},   // just fits
-      {17, 3, 40, 15, 1, 2},
-      {40, 1, 40, 15, 24, 0},
-      {24, 1, 24, -1, 24, 0},  // 24 rows: the model's top row is not shown
-      {1, 1, 24, -1, 1, 0},
-      {5, 120, 20, -5, 9, 79}, // a column beyond 80 stays on the model's last
+      {1, 1, 25, 0, 0, 0, 0},     // top of a 25-row terminal
+      {10, 1, 25, 0, 9, 0, 9},    // no room below: bottom-aligned
+      {25, 7, 25, 0, 24, 6, 25},
+      {10, 1, 40, 9, 0, 0, 0},    // room below: the picture starts at the cursor
+      {16, 1, 40, 15, 0, 0, 0},   // just fits
+      {17, 3, 40, 15, 1, 2, 2},
+      {40, 1, 40, 15, 24, 0, 24},
+      {24, 1, 24, -1, 24, 0, 24},  // 24 rows: the model's top row is not shown
+      {1, 1, 24, -1, 1, 0, 1},
+      {5, 120, 20, -5, 9, 79, 10}, // a column beyond 80 stays on the model's last
   };
   for (const auto& c : cases) {
     const Placement p = place_band(c.row, c.column, c.height);
     EXPECT_EQ(p.band_top, c.band_top) << c.row << "/" << c.height;
     EXPECT_EQ(p.cursor_row, c.cursor_row) << c.row << "/" << c.height;
     EXPECT_EQ(p.cursor_column, c.cursor_column) << c.row << "/" << c.height;
+    EXPECT_EQ(p.user_rows, c.user_rows) << c.row << "/" << c.height;
   }
 }
 
