@@ -247,10 +247,14 @@ void TerminalEncoder::erase_row(int row) {
 }
 
 void TerminalEncoder::encode_row(const Console& console, int model_row) {
-  const int row = geometry_.band_top + model_row;
-  if (row < 0 || row >= geometry_.height) return;  // above or below the terminal
   RowState& state = row_state(model_row);
   const Span span = console.dirty_span(model_row);
+  const int row = geometry_.band_top + model_row;
+  if (row < 0 || row >= geometry_.height) {
+    // Above or below the terminal: painted should a repaint bring it into view.
+    if (!span.empty()) state = RowState::Stale;
+    return;
+  }
   if (span.empty()) {
     if (state == RowState::Foreign || state == RowState::Shown) return;
     if (state == RowState::Blotted) {

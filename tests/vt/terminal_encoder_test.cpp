@@ -446,21 +446,25 @@ TEST(TerminalEncoder, WritesInPiecesOfAtLeastTheThreshold) {
   expect_picture(rig, ColourMode::TrueColour, "many colours");
 }
 
-TEST(TerminalEncoder, RepaintsTheWholeModelOnTheBottomRowsAfterAResize) {
-  for (const Geometry& resized : {Geometry{"wider and taller", 100, 40, 0, 0}, Geometry{"smaller", 50, 10, 0, 0}}) {
-    Rig rig(ColourMode::Sixteen, geometries[0]);
-    rig.show(fixture("colours_moves_erases.ans"));
-    const std::size_t before = rig.sink.out.size();
-    rig.display.encoder().repaint_on_bottom(resized.width, resized.height);
-    rig.console.present(true);
-    // The terminal's old contents are of no concern: the new output alone
-    // must give the picture on the new size.
-    rig.replay = TerminalReplay(resized.width, resized.height);
-    rig.replayed_ = before;
-    ASSERT_TRUE(rig.replayed()) << resized.name;
-    EXPECT_EQ(rig.display.encoder().geometry().band_top, resized.height - 25);
-    expect_picture(rig, ColourMode::Sixteen, resized.name, false);
-  }
+TEST(TerminalEncoder, RepaintsWhatThePictureWroteOnTheBottomRowsAfterAResize) {
+  // From a terminal that shows all of the picture, and from one that hides
+  // its top rows and right columns.
+  for (const Geometry& at_start : {geometries[0], geometries[3]})
+    for (const Geometry& resized : {Geometry{"wider and taller", 100, 40, 0, 0}, Geometry{"smaller", 50, 10, 0, 0}}) {
+      const std::string what = std::string(at_start.name) + " to " + resized.name;
+      Rig rig(ColourMode::Sixteen, at_start);
+      rig.show(fixture("colours_moves_erases.ans"));
+      const std::size_t before = rig.sink.out.size();
+      rig.display.encoder().repaint_on_bottom(resized.width, resized.height);
+      rig.console.present(true);
+      // The terminal's old contents are of no concern: the new output alone
+      // must give the picture on the new size.
+      rig.replay = TerminalReplay(resized.width, resized.height);
+      rig.replayed_ = before;
+      ASSERT_TRUE(rig.replayed()) << what;
+      EXPECT_EQ(rig.display.encoder().geometry().band_top, resized.height - 25);
+      expect_picture(rig, ColourMode::Sixteen, what, false);
+    }
 }
 
 TEST(TerminalEncoder, BeepGoesOutAsBel) {
