@@ -37,7 +37,7 @@ void expect_canvas_row(const std::vector<std::vector<PaneCell>>& cells, int row,
 
 TEST(Canvas, CellsTheArtMovesOverAndTheRestOfItsRowsAreBlanksOnBlack) {
   GLIMVORA_REQUIRE_TMUX();
-  Tmux t(pane("printf 'old output\\n'; " + viewer({fixture("cursor_forward_gaps.ans")})));
+  Tmux t(pane("printf 'old output\\n'; " + viewer({fixture("cursor_forward_gaps.ans")}) + "; echo next"));
   ASSERT_TRUE(t.wait_for("short")) << t.capture();
   t.wait_stable();
   const auto cells = t.capture_cells(false, true);
@@ -54,29 +54,46 @@ TEST(Canvas, CellsTheArtMovesOverAndTheRestOfItsRowsAreBlanksOnBlack) {
   for (const PaneCell& cell : cells[4]) EXPECT_EQ(cell.background, PaneColour{});
   t.send_keys({"Enter"});
   EXPECT_EQ(t.wait_exit(), 0);
+  // Three rows of their own at the cursor, and what comes next below them.
+  const auto rows = t.rows();
+  EXPECT_EQ(rows[4], "next");
+  for (std::size_t r = 5; r < rows.size(); ++r) EXPECT_EQ(rows[r], "") << "row " << r + 1;
 }
 
 TEST(Canvas, AScreenClearedAtOnceIsBlackAndTheUsersOutputGoesIntoTheScrollbackWhole) {
   GLIMVORA_REQUIRE_TMUX();
-  Tmux t(pane("seq 1 50; " + viewer({fixture("clear_screen_first.ans")})));
-  ASSERT_TRUE(t.wait_for("bottom row")) << t.capture();
-  t.wait_stable();
-  const auto cells = t.capture_cells(false, true);
-  ASSERT_EQ(cells.size(), 25u);
-  expect_canvas_row(cells, 1, {{1, "top row"}}, 0x0F);
-  expect_canvas_row(cells, 13, {{30, "middle"}}, 0x03);
-  expect_canvas_row(cells, 25, {{1, "bottom row"}}, 0x0D);
-  for (int row = 2; row <= 24; ++row)
-    if (row != 13) expect_canvas_row(cells, row, {}, 0x07);
-  t.send_keys({"Enter"});
-  ASSERT_EQ(t.wait_exit(), 0);
-  // Every line of the user's output, in order, once.
-  std::vector<std::string> numbers;
-  for (const auto& line : t.rows(true))
-    if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char ch) { return std::isdigit(ch); }))
-      numbers.push_back(line);
-  ASSERT_EQ(numbers.size(), 50u) << t.capture(false, true);
-  for (int n = 1; n <= 50; ++n) EXPECT_EQ(numbers[static_cast<std::size_t>(n - 1)], std::to_string(n));
+  // On 24 rows the model's top row is above the pane; the rows that show
+  // are treated alike.
+  for (int height : {25, 24}) {
+    SCOPED_TRACE(::testing::Message() << height << " rows");
+    Tmux t(pane("seq 1 50; " + viewer({fixture("clear_screen_first.ans")}), height));
+    ASSERT_TRUE(t.wait_for("bottom row")) << t.capture();
+    t.wait_stable();
+    const auto cells = t.capture_cells(false, true);
+    ASSERT_EQ(cells.size(), static_cast<std::size_t>(height));
+    const int hidden = 25 - height;
+    for (int model_row = hidden + 1; model_row <= 25; ++model_row) {
+      const int row = model_row - hidden;
+      if (model_row == 1) {
+        expect_canvas_row(cells, row, {{1, "top row"}}, 0x0F);
+      } else if (model_row == 13) {
+        expect_canvas_row(cells, row, {{30, "middle"}}, 0x03);
+      } else if (model_row == 25) {
+        expect_canvas_row(cells, row, {{1, "bottom row"}}, 0x0D);
+      } else {
+        expect_canvas_row(cells, row, {}, 0x07);
+      }
+    }
+    t.send_keys({"Enter"});
+    ASSERT_EQ(t.wait_exit(), 0);
+    // Every line of the user's output, in order, once.
+    std::vector<std::string> numbers;
+    for (const auto& line : t.rows(true))
+      if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+        numbers.push_back(line);
+    ASSERT_EQ(numbers.size(), 50u) << t.capture(false, true);
+    for (int n = 1; n <= 50; ++n) EXPECT_EQ(numbers[static_cast<std::size_t>(n - 1)], std::to_string(n));
+  }
 }
 
 TEST(Canvas, ResizesDuringTheWaitLeaveEachRowOfThePictureOnceInTheScrollback) {
