@@ -192,7 +192,7 @@ GLIMVORA_CHECKER void check_terminal(const console::Console& c, const testing::W
         "the terminal's cursor is not where the model's is");
 }
 
-// Everything that holds once all the output has been written.
+// What holds after each flush.
 GLIMVORA_CHECKER void check_flushed(const console::Console& c, const fuzzing::MirrorDisplay& mirror,
                                     const vt::TerminalEncoder& encoder, const TerminalReplay& replay,
                                     const Shown& shown, const UserText& user, bool repainted) {
