@@ -16,7 +16,8 @@ build:
 
 # Warnings are errors here, as in CI; then the whole suite again under the
 # address and undefined-behaviour sanitizers. The Windows build comes first:
-# the native suite runs its glimvora.exe under Wine.
+# the native suite runs its glimvora.exe under Wine. Each run ends by naming
+# the tests it skipped and why.
 test: windows-test unit-test sanitize-test
 
 # build-windows/glimvora.exe and the Windows unit tests (mingw-w64), and the
@@ -32,13 +33,13 @@ unit-test:
 	scripts/setup.sh test
 	cmake -S . -B $(BUILD) -G Ninja -DGLIMVORA_TESTS=ON -DGLIMVORA_WERROR=ON $(CMAKE_FLAGS)
 	cmake --build $(BUILD)
-	ctest --test-dir $(BUILD) --output-on-failure -j4
+	ctest --test-dir $(BUILD) --output-on-failure -j4; status=$$?; scripts/skipped_tests.sh $(BUILD); exit $$status
 
 sanitize-test:
 	scripts/setup.sh test
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DGLIMVORA_TESTS=ON -DGLIMVORA_WERROR=ON -DGLIMVORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
+	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4; status=$$?; scripts/skipped_tests.sh $(ASAN_BUILD); exit $$status
 
 # Every performance figure beside its peers, as one table (bench/run_bench.sh).
 bench:

@@ -11,9 +11,12 @@
 //     notices sees exactly the model;
 //   - every byte the terminal display writes passes the strict replay
 //     terminal (UTF-8 text and the display's own few sequences, nothing
-//     placed by autowrap, nothing off the terminal), and after each flush
-//     the replayed terminal shows the model's cells, colours and cursor, and
-//     keeps the rows that left the model above it or in its scrollback.
+//     placed by autowrap, nothing off the terminal, no erase of the
+//     screen), and after each flush the replayed terminal shows every row
+//     the picture wrote whole, as the model has it, and the others in the
+//     terminal's own colours; the model's cursor; the rows that left the
+//     model above it or in its scrollback; and the user's earlier rows,
+//     never painted over, where the terminal's own scrolling put them.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -103,20 +106,53 @@ Shown shown_colours(ColourMode mode) {
   return shown;
 }
 
-// A cell of the model as the replayed terminal must show it: glyph 0 (never
-// painted) only where the model still holds its first blank.
-GLIMVORA_CHECKER bool shows(const ReplayCell& s, console::Cell m, const Shown& shown) {
-  if (s.glyph == 0) return m == console::Cell{' ', 0x07};
+// A cell of the model as the replayed terminal must show it: on a row the
+// picture wrote, exactly; on another, whatever the terminal had (the user's
+// text, nothing, or an erase) in its own colours, as the picture's cells
+// always have colours of their own.
+GLIMVORA_CHECKER bool shows(const ReplayCell& s, console::Cell m, bool written, const Shown& shown) {
+  if (!written) return s.fg == ReplayColour{} && s.bg == ReplayColour{} && !s.blink;
   return s.glyph == console::cp437_code_point(m.glyph) && s.fg == shown.foreground[m.attr & 0x0F] &&
          s.bg == shown.background[(m.attr >> 4) & 0x07] && s.blink == ((m.attr & 0x80) != 0);
+}
+
+// The user's text on the terminal before the program: a glyph no code page
+// 437 character maps to, one per row.
+char32_t user_glyph(int row) { return static_cast<char32_t>(0x10000 + row); }
+
+// The rows above the cursor's, and its row up to the cursor, as the user left them.
+struct UserText {
+  int rows = 0;          // whole rows
+  int start_length = 0;  // cells of the cursor's row
+};
+
+GLIMVORA_CHECKER void preset_user_text(TerminalReplay& replay, const UserText& user) {
+  for (int r = 0; r <= user.rows && r < replay.height(); ++r)
+    for (int c = 0; c < (r < user.rows ? replay.width() : user.start_length); ++c) replay.preset(c, r, user_glyph(r));
+}
+
+// Nothing of the user's is painted over: each row stays at its place in
+// everything the terminal holds (its scrollback, then the screen), which
+// only the terminal's own scrolling changes.
+GLIMVORA_CHECKER void check_user_text(const TerminalReplay& replay, const UserText& user) {
+  const auto& scrollback = replay.scrollback();
+  for (int r = 0; r <= user.rows; ++r) {
+    const auto index = static_cast<std::size_t>(r);
+    for (int c = 0; c < (r < user.rows ? replay.width() : user.start_length); ++c) {
+      const ReplayCell& s = index < scrollback.size() ? scrollback[index][static_cast<std::size_t>(c)]
+                                                      : replay.cell(c, static_cast<int>(index - scrollback.size()));
+      check(s.glyph == user_glyph(r) && s.fg == ReplayColour{} && s.bg == ReplayColour{},
+            "a cell of the user's earlier output was painted over");
+    }
+  }
 }
 
 // Rows that left the model stay on the terminal above the picture or in its
 // scrollback, exactly as they left and in the order they left. Checked for
 // the latest of them, where the terminal showed the model's top row.
 GLIMVORA_CHECKER void check_history(const std::vector<std::vector<console::Cell>>& left,
-                                    const vt::TerminalEncoder& encoder, const TerminalReplay& replay,
-                                    const Shown& shown) {
+                                    const std::vector<bool>& left_written, const vt::TerminalEncoder& encoder,
+                                    const TerminalReplay& replay, const Shown& shown) {
   const vt::TerminalGeometry& g = encoder.geometry();
   if (g.band_top < 0 || left.empty()) return;
   const int columns = std::min(80, g.width);
@@ -126,17 +162,20 @@ GLIMVORA_CHECKER void check_history(const std::vector<std::vector<console::Cell>
   const std::size_t count = std::min<std::size_t>({left.size(), history, 64});
   for (std::size_t k = 1; k <= count; ++k) {
     const std::vector<console::Cell>& row = left[left.size() - k];
+    const bool written = left_written[left.size() - k];
     const std::size_t h = history - k;
     for (int col = 0; col < columns; ++col) {
       const ReplayCell& s = h < scrollback.size() ? scrollback[h][static_cast<std::size_t>(col)]
                                                   : replay.cell(col, static_cast<int>(h - scrollback.size()));
-      check(shows(s, row[static_cast<std::size_t>(col)], shown), "a row that left the picture is not kept as it left");
+      check(shows(s, row[static_cast<std::size_t>(col)], written, shown),
+            "a row that left the picture is not kept as it left");
     }
   }
 }
 
-GLIMVORA_CHECKER void check_terminal(const console::Console& c, const vt::TerminalEncoder& encoder,
-                                     const TerminalReplay& replay, const Shown& shown) {
+GLIMVORA_CHECKER void check_terminal(const console::Console& c, const testing::WrittenRows& written,
+                                     const vt::TerminalEncoder& encoder, const TerminalReplay& replay,
+                                     const Shown& shown) {
   const vt::TerminalGeometry& g = encoder.geometry();
   const int columns = std::min(c.width(), g.width);
   for (int r = 0; r < c.height(); ++r) {
@@ -144,13 +183,23 @@ GLIMVORA_CHECKER void check_terminal(const console::Console& c, const vt::Termin
     if (t < 0 || t >= g.height) continue;  // a row the terminal cannot show
     for (int col = 0; col < columns; ++col) {
       const console::Cell m = c.cell(col, r);
-      check(shows(replay.cell(col, t), m, shown), "the terminal shows another cell than the model");
+      check(shows(replay.cell(col, t), m, written[r], shown), "the terminal shows another cell than the model");
     }
   }
   const int row = std::clamp(g.band_top + c.cursor_row(), 0, g.height - 1);
   const int column = std::clamp(c.cursor_column(), 0, columns - 1);
   check(replay.cursor_row() == row && replay.cursor_column() == column,
         "the terminal's cursor is not where the model's is");
+}
+
+// What holds after each flush.
+GLIMVORA_CHECKER void check_flushed(const console::Console& c, const fuzzing::MirrorDisplay& mirror,
+                                    const vt::TerminalEncoder& encoder, const TerminalReplay& replay,
+                                    const Shown& shown, const UserText& user, bool repainted) {
+  check_terminal(c, mirror.written, encoder, replay, shown);
+  if (repainted) return;
+  check_history(*mirror.left_rows, mirror.left_written, encoder, replay, shown);
+  check_user_text(replay, user);
 }
 
 // Column 81 of row 25 is left only by a glyph, CR, BS or a move the console
@@ -180,9 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int width = usual ? 80 : 1 + static_cast<int>(choose.next(200));
   const int height = usual ? 25 : 1 + static_cast<int>(choose.next(80));
   const int mode = static_cast<int>(choose.next(3));
-  const vt::Placement place =
-      vt::place_band(1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(height))),
-                                 1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(width))), height);
+  const int cursor_row = 1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(height)));
+  const int cursor_column = 1 + static_cast<int>(choose.next(static_cast<std::uint32_t>(width)));
+  const vt::Placement place = vt::place_band(cursor_row, cursor_column, height);
+  const UserText user{cursor_row - 1, cursor_column - 1};
   console::StartState start;
   start.cursor_column = place.cursor_column;
   start.cursor_row = place.cursor_row;
@@ -195,9 +245,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ansi::Interpreter by_byte_ansi(by_byte);
 
   TerminalReplay replay(width, height, start_row, start_column);
+  preset_user_text(replay, user);
   ReplaySink sink(replay);
   vt::TerminalDisplay terminal(glyphs, static_cast<ColourMode>(mode), 80, 25,
-                                           {width, height, place.band_top}, sink);
+                               {width, height, place.band_top, place.user_rows}, sink);
   terminal.encoder().assume_cursor(start_row, start_column);
   fuzzing::MirrorDisplay block_mirror(false);
   std::vector<std::vector<console::Cell>> left;
@@ -235,26 +286,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzzing::check_model(by_block, by_block_ansi);
     // As the viewer does: an update after each block, a flush now and then
     // (before a read that would wait).
-    // Now and then the program is resumed after a suspension: the whole
-    // picture is painted again on the bottom rows. The rows that left before
-    // are no longer where the picture stands then.
+    // Now and then the program is resumed after a suspension: the picture
+    // is painted again on the bottom rows. The rows that left before, and
+    // the user's, are no longer where the picture stands then.
     if (choose.next(64) == 0) {
       terminal.encoder().repaint_on_bottom(width, height);
       repainted = true;
     }
     const bool flush = choose.next(8) == 0;
     by_block.present(flush);
-    if (flush) {
-      check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
-      if (!repainted) check_history(left, terminal.encoder(), replay, shown[mode]);
-    }
+    if (flush) check_flushed(by_block, block_mirror, terminal.encoder(), replay, shown[mode], user, repainted);
     fed += block;
     fuzzing::check_same(by_byte, by_byte_ansi, by_block, by_block_ansi);
   }
   by_byte.present(true);
   by_block.present(true);
-  check_terminal(by_block, terminal.encoder(), replay, shown[mode]);
-  if (!repainted) check_history(left, terminal.encoder(), replay, shown[mode]);
+  check_flushed(by_block, block_mirror, terminal.encoder(), replay, shown[mode], user, repainted);
   check(replay.finish(), "the display's output ends inside a sequence");
   check(byte_display.beeps == block_mirror.beeps, "beeps differ between feed_char and feed");
   check(replay.beeps() == block_mirror.beeps, "the terminal did not hear every beep");

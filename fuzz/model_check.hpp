@@ -9,6 +9,7 @@
 
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
+#include "support/written_rows.hpp"
 
 // The checks themselves are not what is being explored: leaving them out of
 // the coverage feedback keeps the fuzzer fast and its figures about the program.
@@ -53,6 +54,7 @@ class MirrorDisplay final : public console::Display {
   explicit MirrorDisplay(bool marks_clean = true) : marks_clean_(marks_clean) {}
   GLIMVORA_CHECKER void update(console::Console& c, bool) override {
     if (cells_.empty()) cells_.assign(static_cast<std::size_t>(c.width()) * c.height(), console::Cell{});
+    written.note_changes(c);
     for (int r = 0; r < c.height(); ++r) {
       const console::Span s = c.dirty_span(r);
       if (!s.empty()) check(s.last <= c.width(), "dirty span past the screen's edge");
@@ -75,7 +77,11 @@ class MirrorDisplay final : public console::Display {
     }
     const int top = c.window_min().row;
     const int bottom = c.window_max().row;
-    if (left_rows) left_rows->emplace_back(&at(c, 0, top), &at(c, 0, top) + c.width());
+    const bool leaving_written = written.note_scroll(c);
+    if (left_rows) {
+      left_rows->emplace_back(&at(c, 0, top), &at(c, 0, top) + c.width());
+      left_written.push_back(leaving_written);
+    }
     if (bottom > top)
       std::memmove(&at(c, 0, top), &at(c, 0, top + 1), sizeof(console::Cell) * c.width() * (bottom - top));
     ++scrolls;
@@ -84,8 +90,11 @@ class MirrorDisplay final : public console::Display {
 
   long updates = 0;
   long scrolls = 0;
-  // When set, every row that leaves the window at its top, as it left.
+  // When set, every row that leaves the window at its top, as it left, and
+  // whether the picture had written it.
   std::vector<std::vector<console::Cell>>* left_rows = nullptr;
+  std::vector<bool> left_written;
+  testing::WrittenRows written;  // the rows the picture has written
   long beeps = 0;
 
  private:

@@ -82,8 +82,7 @@ struct Terminal::Impl {
   bool report_pending = false;  // a cursor report asked for has not come
   bool line_input = false;      // the terminal reads lines and echoes them
   bool restored = false;
-  int noted_row = -1;
-  int noted_column = -1;
+  vt::ExitPlace noted{-1, -1, false};
   SignalHandlers handlers;
 };
 
@@ -137,7 +136,7 @@ Terminal::Impl::Impl() {
       if (report_pending) row = height, column = 1;
     }
     placement = place_band(row, column, height, model_height, model_width);
-    geometry = {width, height, placement.band_top};
+    geometry = {width, height, placement.band_top, placement.user_rows};
   }
   start.width = model_width;
   start.height = model_height;
@@ -149,7 +148,7 @@ Terminal::Impl::Impl() {
   display->encoder().assume_cursor(std::max(geometry.band_top + placement.cursor_row, 0),
                                    std::min(placement.cursor_column, geometry.width - 1));
   prepare_restore_bytes(std::max(geometry.band_top + placement.cursor_row, 0),
-                        std::min(placement.cursor_column, geometry.width - 1));
+                        std::min(placement.cursor_column, geometry.width - 1), placement.cursor_column != 0);
 }
 
 void Terminal::Impl::take_repaint() {
@@ -170,12 +169,10 @@ void Terminal::Impl::repaint_now() {
 }
 
 void Terminal::Impl::note_cursor(const Console& console) {
-  int row = 0, column = 0;
-  display->encoder().terminal_cursor(console, row, column);
-  if (row == noted_row && column == noted_column) return;
-  noted_row = row;
-  noted_column = column;
-  prepare_restore_bytes(row, column);
+  const vt::ExitPlace place = display->encoder().exit_place(console);
+  if (place.row == noted.row && place.column == noted.column && place.line_end == noted.line_end) return;
+  noted = place;
+  prepare_restore_bytes(place.row, place.column, place.line_end);
 }
 
 void Terminal::Impl::settle_cursor_report() {

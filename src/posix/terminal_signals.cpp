@@ -103,11 +103,15 @@ void on_resize(int) {
 
 }  // namespace
 
-void prepare_restore_bytes(int row, int column) {
+void prepare_restore_bytes(int row, int column, bool line_end) {
   const int next = 1 - signal_shared.restore_index;
   char* out = signal_shared.restore[next];
-  const int n = std::snprintf(out, sizeof signal_shared.restore[next], "\x1b[0m\x1b[?25h\x1b[%d;%dH", row + 1,
-                              column + 1);
+  int n = std::snprintf(out, sizeof signal_shared.restore[next], "\x1b[0m\x1b[?25h\x1b[%d;%dH", row + 1,
+                        column + 1);
+  if (line_end) {
+    out[n++] = '\r';
+    out[n++] = '\n';
+  }
   signal_shared.restore_length[next] = n;
   signal_shared.restore_index = next;
 }

@@ -15,8 +15,8 @@ struct SignalShared {
   termios raw{};
   volatile std::sig_atomic_t raw_wanted = 0;  // the mode to set again on resume
   // The bytes that give the terminal back: colours reset, cursor visible
-  // and at the model's cursor. Two copies, so the one a handler reads is
-  // never the one being rewritten.
+  // and at the model's cursor or below it. Two copies, so the one a
+  // handler reads is never the one being rewritten.
   char restore[2][48] = {};
   volatile std::sig_atomic_t restore_length[2] = {0, 0};
   volatile std::sig_atomic_t restore_index = 0;
@@ -30,8 +30,9 @@ extern SignalShared signal_shared;
 // Async-signal-safe.
 void write_fully(int fd, const char* data, std::size_t size);
 
-// The cursor place (0-based) the restoring bytes leave the cursor at.
-void prepare_restore_bytes(int row, int column);
+// The cursor place (0-based) the restoring bytes leave the cursor at; with
+// `line_end`, a CR LF after it.
+void prepare_restore_bytes(int row, int column, bool line_end = false);
 
 // The handlers: SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back
 // and end the program by the signal (unless the program was started with

@@ -7,6 +7,9 @@ struct Placement {
   int band_top = 0;       // 0-based terminal row of the model's row 0; < 0 above the top
   int cursor_column = 0;  // the model's cursor, 0-based
   int cursor_row = 0;
+  // The band's top rows that hold the user's earlier output: those above the
+  // cursor's row, and that row too when the cursor stands past its start.
+  int user_rows = 0;
 };
 
 // With the terminal's cursor at 1-based (row, column) of a terminal with
@@ -20,6 +23,7 @@ inline Placement place_band(int row, int column, int height, int model_rows = 25
   p.band_top = band_start - 1;
   p.cursor_row = clamp(row - band_start, 0, model_rows - 1);
   p.cursor_column = clamp(column - 1, 0, model_columns - 1);
+  p.user_rows = p.cursor_row + (column > 1 ? 1 : 0);
   return p;
 }
 

@@ -28,11 +28,8 @@ inline char* put_number(char* out, int n) {
   return out;
 }
 
-// Bytes whose glyph is a blank: the space, and 0x00 and 0xFF.
-inline bool shows_blank(std::uint8_t glyph) { return glyph == ' ' || glyph == 0x00 || glyph == 0xFF; }
-
-// A run of trailing blanks shorter than this is written as blanks.
-constexpr int min_erase_run = 8;
+// Fewer cells of one kind at a row's end are painted one by one.
+constexpr int min_fill = 8;
 
 }  // namespace
 
@@ -46,12 +43,12 @@ TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int 
       can_erase_(geometry.width <= model_width),
       sink_(sink),
       shadow_(static_cast<std::size_t>(model_width) * model_height, unknown),
-      row_unknown_(static_cast<std::size_t>(model_height), 1),
-      force_row_(static_cast<std::size_t>(model_height), 0),
+      row_state_(static_cast<std::size_t>(model_height), RowState::Foreign),
       // One row at its longest (a colour change per cell) fits beyond the
       // threshold, with room for the cursor moves around it.
       capacity_(write_threshold + static_cast<std::size_t>(model_width) * 64 + 256) {
   buffer_ = std::make_unique<char[]>(capacity_);
+  geometry_.user_rows = std::clamp(geometry_.user_rows, 0, model_height);
   const SgrTable table = sgr_table_for(mode);
   for (int i = 0; i < 16; ++i) foreground_[i] = piece_of(table.foreground[i].text, table.foreground[i].length);
   for (int i = 0; i < 8; ++i) background_[i] = piece_of(table.background[i].text, table.background[i].length);
@@ -155,80 +152,56 @@ void TerminalEncoder::set_colour(Attribute a) {
   colour_ = a;
 }
 
-void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, int last) {
-  const int row = geometry_.band_top + model_row;
-  if (row < 0 || row >= geometry_.height) return;  // above or below the terminal
-  last = std::min(last, columns_);
-  if (first >= last) return;
-  make_room();
-  std::uint32_t* shadow = shadow_row(model_row);
+// Where the run of cells equal to the last of [first, last) begins.
+int TerminalEncoder::run_to_end(const Cell* cells, int first, int last) {
+  const Cell tail = cells[last - 1];
+  // Four cells at a time while they are all the tail.
+  std::uint16_t tail_bits;
+  std::memcpy(&tail_bits, &tail, sizeof tail_bits);
+  const std::uint64_t four_tails = tail_bits * 0x0001000100010001ULL;
+  int from = last - 1;
+  while (from - 4 >= first) {
+    std::uint64_t four;
+    std::memcpy(&four, cells + from - 4, sizeof four);
+    if (four != four_tails) break;
+    from -= 4;
+  }
+  while (from > first && cells[from - 1] == tail) --from;
+  return from;
+}
 
-  // A row scrolled in has no shadow yet (it is filled below, when the row
-  // is first painted): every cell of it is to be painted.
-  std::uint8_t& unknown_row = row_unknown_[static_cast<std::size_t>(ring_row(model_row))];
-
-  // Blanks of one colour to the right edge may go as one erase, which
-  // terminals fill in the current colour.
-  int stop = last;  // cells [first, stop) are painted one by one
-  bool erase = false;
-  if (can_erase_ && last == columns_ && shows_blank(cells[last - 1].glyph)) {
-    const Cell tail = cells[last - 1];
-    // Four cells at a time while they are all the tail.
-    std::uint16_t tail_bits;
-    std::memcpy(&tail_bits, &tail, sizeof tail_bits);
-    const std::uint64_t four_tails = tail_bits * 0x0001000100010001ULL;
-    int from = last - 1;
-    while (from - 4 >= first) {
-      std::uint64_t four;
-      std::memcpy(&four, cells + from - 4, sizeof four);
-      if (four != four_tails) break;
-      from -= 4;
-    }
-    while (from > first && cells[from - 1] == tail) --from;
-    if (last - from >= min_erase_run) {
-      stop = from;
-      const std::uint32_t w = word_of(tail);
-      erase = unknown_row || !std::all_of(shadow + from, shadow + last, [w](std::uint32_t s) { return s == w; });
-    }
+// Paints the model's cells [first, last) of one row on terminal row `row`:
+// with `compare`, only those that differ from the shadow; without, all of
+// them. Blanks go out as blanks, never as an erase: a terminal that erases
+// in its own background would show it inside the picture.
+template <bool compare>
+void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int row, int first, int last) {
+  const Glyph* glyphs = glyphs_.data();
+  // The last cells of a whole row, when they are one cell of a one-byte
+  // glyph (most often the blanks after the art's last glyph), go out as one
+  // fill of that byte.
+  int fill = last;
+  if (!compare) {
+    fill = run_to_end(cells, first, last);
+    if (last - fill < min_fill || glyphs[cells[last - 1].glyph].length != 1) fill = last;
   }
 
   // Every row's output starts with an explicit place; within the row the
   // cursor moves only past cells the terminal already shows.
   int next = -1;  // where this row's output left the cursor; -1: not placed yet
-  // Cells go out in runs of one colour. The loops keep the output place in
+  // Cells go out in runs of one colour. The loop keeps the output place in
   // a local: stores through the buffer would otherwise make the compiler
   // reload it from the object.
-  const Glyph* glyphs = glyphs_.data();
   char* const base = buffer_.get();
   char* out = base + size_;
-  auto sync_out = [&] { size_ = static_cast<std::size_t>(out - base); };
   auto start_run = [&](int c, Attribute a) {
-    sync_out();
+    size_ = static_cast<std::size_t>(out - base);
     if (c != next) move_to(row, c);
     if (a != colour_) set_colour(a);
     out = base + size_;
   };
-  if (unknown_row) {
-    // Every cell is painted, without looking at the shadow.
-    std::fill(shadow, shadow + first, unknown);
-    for (int c = first; c < stop;) {
-      const Attribute a = cells[c].attr;
-      start_run(c, a);
-      do {
-        const Glyph& g = glyphs[cells[c].glyph];
-        std::memcpy(out, g.bytes, 8);
-        out += g.length;
-        ++c;
-      } while (c < stop && cells[c].attr == a);
-      next = c;
-    }
-    for (int c = first; c < stop; ++c) shadow[c] = word_of(cells[c]);
-    if (!erase) std::fill(shadow + stop, shadow + model_width_, unknown);
-    first = stop;  // nothing left for the loop below
-  }
-  unknown_row = 0;
-  for (int c = first; c < stop;) {
-    if (word_of(cells[c]) == shadow[c]) {
+  for (int c = first; c < fill;) {
+    if (compare && word_of(cells[c]) == shadow[c]) {
       ++c;
       continue;
     }
@@ -241,101 +214,158 @@ void TerminalEncoder::encode_row(const Cell* cells, int model_row, int first, in
       out += g.length;
       shadow[c] = word_of(cell);
       ++c;
-    } while (c < stop && cells[c].attr == a && word_of(cells[c]) != shadow[c]);
+    } while (c < fill && cells[c].attr == a && !(compare && word_of(cells[c]) == shadow[c]));
     next = c;
   }
-  sync_out();
-  if (erase) {
-    const Cell tail = cells[stop];
-    if (stop != next) move_to(row, stop);
-    if (tail.attr != colour_) set_colour(tail.attr);
-    put("\x1b[K", 3);
-    std::fill(shadow + stop, shadow + columns_, word_of(tail));
-    next = stop;
+  if (fill < last) {
+    const Cell cell = cells[fill];
+    start_run(fill, cell.attr);
+    std::memset(out, glyphs[cell.glyph].bytes[0], static_cast<std::size_t>(last - fill));
+    out += last - fill;
+    std::fill(shadow + fill, shadow + last, word_of(cell));
+    next = last;
   }
+  size_ = static_cast<std::size_t>(out - base);
   // Past the last column the place is not trusted (the terminal may wait
   // to wrap), and no column equals it.
   if (next >= 0) cursor_column_ = next;
 }
 
-void TerminalEncoder::encode_changes(Console& console) {
-  if (clear_band_) {
-    // After a resize the old picture may stand anywhere: clear from the band down.
-    clear_band_ = false;
-    make_room();
-    move_to(std::max(geometry_.band_top, 0), 0);
-    put("\x1b[0m\x1b[J", 7);
-    colour_ = -1;
-  }
-  if (repaint_all_ || any_forced_) {
-    for (int r = 0; r < model_height_; ++r) {
-      Span span = console.dirty_span(r);
-      if (repaint_all_ || force_row_[r]) span = {0, static_cast<std::uint8_t>(model_width_)};
-      if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
-    }
-    std::fill(force_row_.begin(), force_row_.end(), 0);
-    repaint_all_ = any_forced_ = false;
+// The picture's columns of a terminal row in the terminal's own colours.
+void TerminalEncoder::erase_row(int row) {
+  move_to(row, 0);
+  put("\x1b[0m", 4);
+  colour_ = -1;
+  if (can_erase_) {
+    put("\x1b[K", 3);
   } else {
-    if (!console.any_dirty()) return;
-    for (int r = 0; r < model_height_; ++r) {
-      const Span span = console.dirty_span(r);
-      if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
+    // Columns past the picture hold the terminal's own text: only blanks up to its edge.
+    std::memset(buffer_.get() + size_, ' ', static_cast<std::size_t>(columns_));
+    size_ += static_cast<std::size_t>(columns_);
+    cursor_column_ = columns_;
+  }
+}
+
+void TerminalEncoder::encode_row(const Console& console, int model_row) {
+  RowState& state = row_state(model_row);
+  const Span span = console.dirty_span(model_row);
+  const int row = geometry_.band_top + model_row;
+  if (row < 0 || row >= geometry_.height) {
+    // Above or below the terminal: painted should a repaint bring it into view.
+    if (!span.empty()) state = RowState::Stale;
+    return;
+  }
+  if (span.empty()) {
+    if (state == RowState::Foreign || state == RowState::Shown) return;
+    if (state == RowState::Blotted) {
+      make_room();
+      erase_row(row);
+      state = RowState::Foreign;
+      return;
     }
   }
+  make_room();
+  std::uint32_t* shadow = shadow_row(model_row);
+  if (state == RowState::Shown) {
+    const int last = std::min<int>(span.last, columns_);
+    if (span.first < last) paint_row<true>(console.row(model_row), shadow, row, span.first, last);
+  } else {
+    paint_row<false>(console.row(model_row), shadow, row, 0, columns_);
+  }
+  state = RowState::Shown;
+}
+
+// Whether the model has written one of the user's rows that the terminal
+// shows, among its rows above `below`.
+bool TerminalEncoder::writes_user_rows(const Console& console, int below) const {
+  const int last = std::min(geometry_.user_rows, below);
+  for (int r = std::max(0, -geometry_.band_top); r < last; ++r)
+    if (!console.dirty_span(r).empty()) return true;
+  return false;
+}
+
+// The picture is about to paint one of the band's rows that hold the
+// user's earlier output: those rows move up out of the band, as they are
+// (into the scrollback where no rows remain below it), and the band shows
+// what the model holds from then on.
+void TerminalEncoder::move_user_rows_out() {
+  make_room();
+  for (int r = std::max(0, -geometry_.band_top); r < geometry_.user_rows; ++r) advance_band();
+  geometry_.user_rows = 0;
+  all_rows_moved();
+}
+
+// The band one terminal row further down: while rows remain below it the
+// band moves, at the bottom the terminal scrolls its top row into its
+// scrollback. Either way each terminal row keeps what it shows.
+void TerminalEncoder::advance_band() {
+  if (geometry_.band_top + model_height_ < geometry_.height) {
+    ++geometry_.band_top;
+    return;
+  }
+  const int last_row = geometry_.height - 1;
+  if (cursor_row_ == last_row) {
+    put("\r", 1);
+  } else {
+    move_to(last_row, 0);
+  }
+  put("\n", 1);
+  cursor_row_ = last_row;
+  cursor_column_ = 0;
+}
+
+// The band no longer stands where the terminal shows what it showed: rows
+// the picture wrote are painted whole at the next encode, the others erased.
+void TerminalEncoder::all_rows_moved() {
+  for (RowState& state : row_state_)
+    state = state == RowState::Foreign || state == RowState::Blotted ? RowState::Blotted : RowState::Stale;
+  rows_unsettled_ = true;
+}
+
+void TerminalEncoder::encode_changes(Console& console) {
+  if (!console.any_dirty() && !rows_unsettled_) return;
+  if (writes_user_rows(console, model_height_)) move_user_rows_out();
+  rows_unsettled_ = false;
+  for (int r = 0; r < model_height_; ++r) encode_row(console, r);
   console.mark_clean();
 }
 
 void TerminalEncoder::scroll(Console& console) {
   const Corner top_left = console.window_min();
   const Corner bottom_right = console.window_max();
-  const bool whole_screen = top_left.row == 0 && top_left.column == 0 &&
-                            bottom_right.row + 1 >= model_height_ &&
-                            bottom_right.column + 1 >= model_width_;
-  if (!whole_screen || repaint_all_ || any_forced_ || clear_band_) {
-    encode_changes(console);
-  } else {
-    // Only what leaves must be painted now: the model's top row, and on a
-    // terminal too short for the band the row that leaves its top. The
-    // other rows keep their changes; those travel with them, as their
-    // shadows do.
-    const int leaving = std::max(0, -geometry_.band_top);
-    for (int r = 0; r <= leaving && r < model_height_; ++r) {
-      const Span span = console.dirty_span(r);
-      if (!span.empty()) encode_row(console.row(r), r, span.first, span.last);
-    }
-  }
-  if (!whole_screen) {
-    // Only part of the screen moves: the terminal's rows stay, and the
-    // window's rows are compared whole against the shadow at the next encode.
-    for (int r = top_left.row; r <= bottom_right.row && r < model_height_; ++r) force_row_[r] = 1;
-    any_forced_ = true;
+  // Only part of the screen moves: the terminal's rows stay, and the cells
+  // that move are dirty in the model.
+  if (top_left.row != 0 || top_left.column != 0 || bottom_right.row + 1 < model_height_ ||
+      bottom_right.column + 1 < model_width_)
     return;
-  }
+  // Only what leaves must be painted now: the model's top row, and on a
+  // terminal too short for the band the row that leaves its top. The other
+  // rows keep their changes and states; those travel with them, as their
+  // shadows do.
+  const int leaving = std::max(0, -geometry_.band_top);
+  if (writes_user_rows(console, leaving + 1)) move_user_rows_out();
+  for (int r = 0; r <= leaving && r < model_height_; ++r) encode_row(console, r);
   make_room();
-  if (geometry_.band_top + model_height_ < geometry_.height) {
-    // Rows remain below: the band moves down one terminal row.
-    ++geometry_.band_top;
-  } else {
-    // At the bottom the terminal scrolls its top row into its scrollback.
-    const int last_row = geometry_.height - 1;
-    if (cursor_row_ == last_row) {
-      put("\r", 1);
-    } else {
-      move_to(last_row, 0);
-    }
-    put("\n", 1);
-    cursor_row_ = last_row;
-    cursor_column_ = 0;
-  }
-  // Either way each terminal row keeps what it shows; the new bottom row
-  // stands where nothing of the picture has been painted.
+  advance_band();
   shadow_origin_ = shadow_origin_ + 1 == model_height_ ? 0 : shadow_origin_ + 1;
-  row_unknown_[static_cast<std::size_t>(ring_row(model_height_ - 1))] = 1;
+  // The row that comes in at the bottom is filled by the model, and stands
+  // where nothing of the picture has been painted.
+  row_state(model_height_ - 1) = RowState::Stale;
+  rows_unsettled_ = true;
+  // One more of the user's rows has left the band.
+  if (geometry_.user_rows > 0) --geometry_.user_rows;
 }
 
 void TerminalEncoder::terminal_cursor(const Console& console, int& row, int& column) const {
   row = std::clamp(geometry_.band_top + console.cursor_row(), 0, geometry_.height - 1);
   column = std::clamp(console.cursor_column(), 0, std::max(columns_, 1) - 1);
+}
+
+ExitPlace TerminalEncoder::exit_place(const Console& console) const {
+  ExitPlace place;
+  terminal_cursor(console, place.row, place.column);
+  place.line_end = console.cursor_column() != console.window_min().column;
+  return place;
 }
 
 void TerminalEncoder::place_cursor(const Console& console) {
@@ -350,17 +380,16 @@ void TerminalEncoder::beep() {
   put("\a", 1);
 }
 
-void TerminalEncoder::repaint_at(int width, int height, int band_top) {
+void TerminalEncoder::repaint_on_bottom(int width, int height) {
   geometry_.width = std::max(width, 1);
   geometry_.height = std::max(height, 1);
-  geometry_.band_top = std::clamp(band_top, std::min(0, geometry_.height - model_height_),
-                                  geometry_.height - model_height_);
+  geometry_.band_top = geometry_.height - model_height_;
+  // The terminal may have moved anything anywhere: no row of the band holds
+  // the user's output as it was any more.
+  geometry_.user_rows = 0;
   columns_ = std::min(model_width_, geometry_.width);
   can_erase_ = geometry_.width <= model_width_;
-  std::fill(shadow_.begin(), shadow_.end(), unknown);
-  std::fill(row_unknown_.begin(), row_unknown_.end(), 1);
-  repaint_all_ = true;
-  clear_band_ = true;
+  all_rows_moved();
   cursor_row_ = cursor_column_ = -1;
   colour_ = -1;
 }

@@ -21,6 +21,16 @@ struct TerminalGeometry {
   int width = 80;
   int height = 25;
   int band_top = 0;  // terminal row (0-based) of the model's row 0; may be < 0
+  // The model's top rows whose terminal rows still hold the user's earlier
+  // output (see Placement::user_rows); the picture has not painted them.
+  int user_rows = 0;
+};
+
+// Where the terminal's cursor is left when the program ends (0-based).
+struct ExitPlace {
+  int row = 0;
+  int column = 0;
+  bool line_end = false;  // then CR LF: column 1 of the next row, scrolling at the bottom
 };
 
 // Turns what changed in the model into terminal output in a memory buffer,
@@ -28,11 +38,16 @@ struct TerminalGeometry {
 // asked). It keeps a shadow of what the terminal shows, so only cells that
 // differ are painted, and only the changed parts of the colour are sent.
 //
+// The picture is a canvas on the terminal: a row the model writes is painted
+// whole (all its cells, the blanks in 07h too), a row it never writes keeps
+// the terminal's own text. The user's rows at the top of the band move up,
+// out of the band, before the picture paints any of them. The screen is
+// never cleared at once: rows are painted or erased one by one.
+//
 // Output vocabulary: cursor position (CSI r;c H), SGR (0, 5, 25 and the
-// colours of the mode), erase to end of line and of screen (CSI K, CSI J),
-// CR, LF, BEL and UTF-8 text. Nothing is written past the terminal's last
-// column and nothing relies on its autowrap; every row starts with a cursor
-// position.
+// colours of the mode), erase to end of line (CSI K), CR, LF, BEL and UTF-8
+// text. Nothing is written past the terminal's last column and nothing
+// relies on its autowrap; every row starts with a cursor position.
 class TerminalEncoder {
  public:
   static constexpr std::size_t write_threshold = 4096;
@@ -40,21 +55,19 @@ class TerminalEncoder {
   TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width, int model_height,
                   TerminalGeometry geometry, OutputSink& sink);
 
-  // Paints every dirty span (and every row due for a repaint) that differs
-  // from the shadow, then marks the model clean.
+  // Brings every row up to date (see RowState), then marks the model clean.
   void encode_changes(Console& console);
-  // The model's window is about to scroll up one row: the pending changes
-  // are painted first, so the leaving row leaves exactly as it was.
+  // The model's window is about to scroll up one row: the leaving row is
+  // painted first, so it leaves exactly as it was.
   void scroll(Console& console);
   // Terminal cursor to the model's cursor (clipped), if it is not there.
   void place_cursor(const Console& console);
   void beep();
 
-  // The terminal changed under the picture (a resize, a resume): the whole
-  // model is painted again on its bottom rows at the next encode.
-  void repaint_on_bottom(int width, int height) { repaint_at(width, height, height - model_height_); }
-  // The same with the band's top on the given terminal row (0-based).
-  void repaint_at(int width, int height, int band_top);
+  // The terminal changed under the picture (a resize, a resume): at the next
+  // encode the rows the picture wrote are painted again on the bottom rows
+  // and the band's other rows are erased, one by one.
+  void repaint_on_bottom(int width, int height);
   // Where the terminal's cursor is known to stand (0-based), as at start;
   // -1, -1 when something else moved it.
   void assume_cursor(int row, int column) {
@@ -64,6 +77,10 @@ class TerminalEncoder {
 
   // The model's cursor on the terminal, 0-based and clipped to it.
   void terminal_cursor(const Console& console, int& row, int& column) const;
+  // At the model's cursor; when that is not at column 1 (column 81
+  // included), column 1 of the next row, as the PC's prompt began with a
+  // line end: the next line never covers the picture.
+  ExitPlace exit_place(const Console& console) const;
 
   bool over_threshold() const { return size_ >= write_threshold; }
   void drain();  // hands everything buffered to the sink
@@ -79,7 +96,23 @@ class TerminalEncoder {
   std::uint32_t* shadow_row(int model_row) {
     return &shadow_[static_cast<std::size_t>(ring_row(model_row)) * model_width_];
   }
-  void encode_row(const Cell* cells, int model_row, int first, int last);
+  // What the terminal shows of a model row (one per shadow row, ring order).
+  enum class RowState : std::uint8_t {
+    Foreign,  // never written: the terminal's own text, left alone
+    Blotted,  // never written, but the terminal shows something else there: erased
+    Stale,    // written, but the shadow is not what the terminal shows: painted whole
+    Shown,    // written, and the shadow is what the terminal shows
+  };
+  RowState& row_state(int model_row) { return row_state_[static_cast<std::size_t>(ring_row(model_row))]; }
+  void encode_row(const Console& console, int model_row);
+  static int run_to_end(const Cell* cells, int first, int last);
+  template <bool compare>
+  void paint_row(const Cell* cells, std::uint32_t* shadow, int row, int first, int last);
+  void erase_row(int row);
+  bool writes_user_rows(const Console& console, int below) const;
+  void move_user_rows_out();
+  void advance_band();
+  void all_rows_moved();
   void move_to(int row, int column);
   void set_colour(Attribute a);
   void put(const char* text, std::size_t length);
@@ -117,12 +150,8 @@ class TerminalEncoder {
 
   std::vector<std::uint32_t> shadow_;  // per model cell: glyph | attr << 8, or unknown
   int shadow_origin_ = 0;              // ring: a scroll moves it instead of the rows
-  // Per shadow row (ring order): nothing of it is known, so every cell is painted.
-  std::vector<std::uint8_t> row_unknown_;
-  std::vector<std::uint8_t> force_row_;  // rows to compare whole against the shadow
-  bool any_forced_ = false;
-  bool repaint_all_ = false;
-  bool clear_band_ = false;
+  std::vector<RowState> row_state_;    // per shadow row
+  bool rows_unsettled_ = false;        // some row is Blotted or Stale
 
   int cursor_row_ = -1;  // terminal cursor as far as known; -1 unknown
   int cursor_column_ = -1;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <memory>
 #include <thread>
 
@@ -57,6 +58,75 @@ TEST(Exit, TerminalSettingsAreAsBeforeAfterEveryEnd) {
   }
 }
 
+TEST(Exit, TheNextLineStartsAtColumn1BelowWhatWasShownOnEveryWayOut) {
+  GLIMVORA_REQUIRE_TMUX();
+  // The shell's cursor stands past column 1 when the program starts, so the
+  // model's cursor does too; what runs next writes "next".
+  struct {
+    const char* what;
+    std::vector<std::string> arguments;
+    const char* redirect;
+    std::vector<std::string> keys;  // once "xyz" is shown; none: it ends by itself
+    const char* above_next;         // the row just above "next"
+  } cases[] = {
+      {"Enter", {"XYZ.ANS"}, "", {"Enter"}, "   xyz"},
+      {"Ctrl-C", {"XYZ.ANS"}, "", {"C-c"}, "   xyz"},
+      {"a Runtime error line", {"/T"}, " < .", {}, "Runtime error 21 reading standard input: Is a directory"},
+      {"the usage screen", {}, "", {}, ""},
+      {"the open-failure screen", {"MISSING.ANS"}, "", {},
+       "Please to check that the filename is correct and if the file exists."},
+  };
+  std::vector<std::unique_ptr<Tmux>> panes;
+  for (const auto& c : cases) {
+    Tmux::Options options = pane("printf abc; " + viewer(c.arguments) + c.redirect + "; echo next");
+    options.prepare = [](const std::string& dir) { std::ofstream(dir + "/XYZ.ANS") << "xyz"; };
+    panes.push_back(std::make_unique<Tmux>(options));
+  }
+  for (std::size_t i = 0; i < panes.size(); ++i) {
+    const auto& c = cases[i];
+    SCOPED_TRACE(c.what);
+    Tmux& t = *panes[i];
+    if (!c.keys.empty()) {
+      ASSERT_TRUE(t.wait_for("xyz")) << t.capture();
+      t.send_keys(c.keys);
+    }
+    ASSERT_TRUE(t.wait_exit().has_value());
+    ASSERT_TRUE(t.wait_for("next")) << t.capture();
+    // With the scrollback: where the picture painted the shell's row, that
+    // row went up first.
+    const auto rows = t.rows(true);
+    EXPECT_EQ(rows[0], "abc") << "the shell's row was painted over";
+    const auto next = std::find(rows.begin(), rows.end(), "next");
+    ASSERT_NE(next, rows.end()) << "\"next\" is not on a row of its own:\n" << t.capture();
+    ASSERT_NE(next, rows.begin());
+    EXPECT_EQ(*(next - 1), c.above_next) << t.capture();
+  }
+}
+
+TEST(Exit, AFullScreenPictureKeepsItsLastRowWholeWhenTheNextCommandWrites) {
+  GLIMVORA_REQUIRE_TMUX();
+  Tmux t(pane(viewer({fixture("full_screen_80x25.ans")}) + "; echo after"));
+  ASSERT_TRUE(t.wait_for("row 25")) << t.capture();
+  t.wait_stable();
+  // The model's cursor stands at column 81 after the bottom-right glyph.
+  t.send_keys({"Enter"});
+  ASSERT_EQ(t.wait_exit(), 0);
+  ASSERT_TRUE(t.wait_for("after")) << t.capture();
+  // Row n of the fixture: "row n ", 72 shade glyphs (0xB0 + n % 3), "#".
+  auto fixture_row = [](int n, const char* shade) {
+    std::string row = "row " + std::to_string(n) + " ";
+    for (int i = 0; i < 72; ++i) row += shade;
+    return row + "#";
+  };
+  const auto all = t.rows(true);
+  const auto last = std::find(all.begin(), all.end(), fixture_row(25, "▒"));
+  ASSERT_NE(last, all.end()) << "the last row is not whole:\n" << t.capture(false, true);
+  ASSERT_NE(last, all.begin());
+  EXPECT_EQ(*(last - 1), fixture_row(24, "░"));
+  ASSERT_NE(last + 1, all.end());
+  EXPECT_EQ(*(last + 1), "after");
+}
+
 // A run with no terminal at all: a session of its own, standard input and
 // output not terminals.
 struct Detached {
@@ -78,7 +148,6 @@ Detached run_detached(const std::vector<std::string>& arguments, const std::stri
     ::dup2(in, STDIN_FILENO);
     const int out = ::open(out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(out, STDOUT_FILENO);
-    if (close_output) ::close(STDOUT_FILENO);
     const int err = ::open(err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(err, STDERR_FILENO);
     int gone[2];
@@ -86,6 +155,8 @@ Detached run_detached(const std::vector<std::string>& arguments, const std::stri
       ::close(gone[0]);
       ::dup2(gone[1], STDERR_FILENO);
     }
+    // Closed last, so that no file opened here takes its number.
+    if (close_output) ::close(STDOUT_FILENO);
     if (::chdir(dir.c_str()) != 0) ::_exit(126);
     std::vector<std::string> argv = {program()};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

@@ -28,9 +28,11 @@ struct ReplayCell {
 // Accepted: UTF-8 text (no overlong forms, surrogates or C1 code points),
 // CR, LF, BEL, and the sequences CSI r;c H, CSI ... m (codes 0, 5, 25,
 // 30-37, 40-47, 90-97, 38;5;n, 48;5;n, 38;2;r;g;b, 48;2;r;g;b), CSI K,
-// CSI J, CSI 2 J, CSI ? 25 h/l and CSI 6 n. Anything else fails: another
-// control byte, an ESC not opening one of those, an OSC, DCS or other
-// string, a C1 control, a byte that is not UTF-8.
+// CSI ? 25 h/l and CSI 6 n. Anything else fails: another control byte, an
+// ESC not opening one of those, an OSC, DCS or other string, a C1 control,
+// a byte that is not UTF-8, and an erase of the screen (CSI J): the display
+// never clears the screen at once, which some terminals copy into their
+// scrollback.
 //
 // On a grid (width and height > 0) it also fails where the display breaks
 // its own rules: a cursor position off the terminal, and a glyph that only
@@ -65,6 +67,12 @@ class TerminalReplay {
     const bool ok = replay.feed(bytes) && replay.finish();
     if (why) *why = replay.error();
     return ok;
+  }
+
+  // Text the terminal showed before the display began, in its own colours.
+  void preset(int column, int row, char32_t glyph) {
+    at(column, row) = ReplayCell{};
+    at(column, row).glyph = glyph;
   }
 
   int width() const { return width_; }
@@ -238,13 +246,6 @@ class TerminalReplay {
       case 'K':
         if (n.size() > 1 || (n.size() == 1 && n[0] > 0)) return fail(what + " is not the display's");
         return erase(column_, row_, width_, row_ + 1);
-      case 'J':
-        if (n.empty() || (n.size() == 1 && n[0] <= 0)) {
-          erase(column_, row_, width_, row_ + 1);
-          return erase(0, row_ + 1, width_, height_);
-        }
-        if (n.size() == 1 && n[0] == 2) return erase(0, 0, width_, height_);
-        return fail(what + " is not the display's");
       case 'n':
         if (n.size() == 1 && n[0] == 6) {
           ++queries_;

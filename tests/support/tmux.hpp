@@ -13,6 +13,7 @@
 //   t.wait_stable();               // no change for 300 ms; returns the pane
 //   t.send_keys({"Up", "Enter"});  // tmux key names; send_text for literal text
 //   t.capture_cells();             // rows of cells with colours (capture-pane -e)
+//   t.capture_cells(false, true);  // the same with the blanks at the rows' ends (-N)
 //   t.rows(true);                  // plain rows, scrollback included (-S -)
 //   t.wait_exit();                 // the command's exit status
 //   // the server is killed and the directory removed with t
@@ -321,15 +322,17 @@ class Tmux {
   void send_text(const std::string& text) { tmux({"send-keys", "-t", "main", "-l", text}); }
 
   // The visible pane (`history`: the scrollback too), as text, or with the
-  // styles as escape sequences.
-  std::string capture(bool styles = false, bool history = false) {
+  // styles as escape sequences; `whole_rows` keeps the blanks at the ends of
+  // rows, which carry their background.
+  std::string capture(bool styles = false, bool history = false, bool whole_rows = false) {
     std::vector<std::string> args = {"capture-pane", "-p", "-t", "main"};
     if (styles) args.push_back("-e");
+    if (whole_rows) args.push_back("-N");
     if (history) args.insert(args.end(), {"-S", "-"});
     return tmux(args).output;
   }
-  std::vector<std::vector<PaneCell>> capture_cells(bool history = false) {
-    return parse_styled_capture(capture(true, history));
+  std::vector<std::vector<PaneCell>> capture_cells(bool history = false, bool whole_rows = false) {
+    return parse_styled_capture(capture(true, history, whole_rows));
   }
   // The pane's rows as plain text, trailing blanks removed.
   std::vector<std::string> rows(bool history = false) {

@@ -20,6 +20,7 @@
 #include "vt/terminal_display.hpp"
 #include "support/scripted_keys.hpp"
 #include "support/terminal_replay.hpp"
+#include "support/written_rows.hpp"
 
 namespace glimvora::vt {
 using namespace console;
@@ -38,17 +39,24 @@ struct StringSink final : OutputSink {
   std::vector<std::size_t> writes;
 };
 
-// Forwards to the terminal display and keeps every row as it left the top.
+// Forwards to the terminal display, notes which rows the picture wrote and
+// keeps every row as it left the top.
 class LeftRows final : public Display {
  public:
   explicit LeftRows(Display& inner) : inner_(inner) {}
-  void update(Console& c, bool flush) override { inner_.update(c, flush); }
+  void update(Console& c, bool flush) override {
+    written.note_changes(c);
+    inner_.update(c, flush);
+  }
   void scrolling(Console& c) override {
     left.emplace_back(c.row(0), c.row(0) + c.width());
+    left_written.push_back(written.note_scroll(c));
     inner_.scrolling(c);
   }
   void beep() override { inner_.beep(); }
+  testing::WrittenRows written;
   std::vector<std::vector<Cell>> left;
+  std::vector<bool> left_written;
 
  private:
   Display& inner_;
@@ -64,7 +72,7 @@ struct Geometry {
 struct Rig {
   Rig(ColourMode mode, Geometry g)
       : placement(place_band(g.row, g.column, g.height)),
-        display(utf8_glyphs(), mode, 80, 25, {g.width, g.height, placement.band_top}, sink),
+        display(utf8_glyphs(), mode, 80, 25, {g.width, g.height, placement.band_top, placement.user_rows}, sink),
         recorder(display),
         console(StartState{80, 25, placement.cursor_column, placement.cursor_row, 0x07}, recorder, keys),
         ansi(console),
@@ -127,11 +135,12 @@ ReplayCell expected(Cell c, ColourMode mode) {
   return e;
 }
 
-// A cell never painted keeps the terminal's old text; only a model cell
-// that was never drawn may be left so.
-bool shows(const ReplayCell& shown, Cell model, ColourMode mode) {
-  if (shown.glyph == 0) return model == Cell{' ', 0x07};
-  return shown == expected(model, mode);
+// A row the picture wrote shows every cell as the model has it; another
+// keeps the terminal's old text or is erased, in the terminal's own
+// colours either way (the picture's cells always have colours of their own).
+bool shows(const ReplayCell& shown, Cell model, bool written, ColourMode mode) {
+  if (written) return shown == expected(model, mode);
+  return shown.fg == ReplayColour{} && shown.bg == ReplayColour{} && !shown.blink;
 }
 
 std::string describe(const ReplayCell& c) {
@@ -152,7 +161,7 @@ void expect_picture(const Rig& rig, ColourMode mode, const std::string& what, bo
     if (tr < 0 || tr >= t.height()) continue;
     for (int c = 0; c < std::min(80, t.width()); ++c) {
       const Cell m = rig.console.cell(c, r);
-      if (!shows(t.cell(c, tr), m, mode) && ++faults <= 5)
+      if (!shows(t.cell(c, tr), m, rig.recorder.written[r], mode) && ++faults <= 5)
         ADD_FAILURE() << what << ": row " << r << " column " << c << " shows " << describe(t.cell(c, tr))
                       << ", model has glyph " << int(m.glyph) << " attr " << int(m.attr);
     }
@@ -168,7 +177,8 @@ void expect_picture(const Rig& rig, ColourMode mode, const std::string& what, bo
 }
 
 // The rows that left the model stand above the band or in the scrollback,
-// in order, exactly as they left; before them the terminal's own old rows.
+// in order, exactly as they left; before them the terminal's own old rows,
+// with the user's rows that moved out of the band.
 void expect_history(const Rig& rig, ColourMode mode, const std::string& what) {
   const TerminalReplay& t = rig.replay;
   std::vector<std::vector<ReplayCell>> history = t.scrollback();
@@ -178,14 +188,17 @@ void expect_history(const Rig& rig, ColourMode mode, const std::string& what) {
     for (int c = 0; c < t.width(); ++c) row.push_back(t.cell(c, r));
     history.push_back(row);
   }
+  const auto& left = rig.recorder.left;
   const auto old_rows = static_cast<std::size_t>(rig.placement.band_top);
-  ASSERT_EQ(history.size(), old_rows + rig.recorder.left.size()) << what;
+  ASSERT_GE(history.size(), old_rows + left.size()) << what;
+  ASSERT_LE(history.size(), old_rows + left.size() + static_cast<std::size_t>(rig.placement.user_rows)) << what;
+  const std::size_t first = history.size() - left.size();
   int faults = 0;
-  for (std::size_t i = 0; i < rig.recorder.left.size(); ++i)
+  for (std::size_t i = 0; i < left.size(); ++i)
     for (int c = 0; c < 80; ++c)
-      if (!shows(history[old_rows + i][c], rig.recorder.left[i][c], mode) && ++faults <= 5)
+      if (!shows(history[first + i][c], left[i][c], rig.recorder.left_written[i], mode) && ++faults <= 5)
         ADD_FAILURE() << what << ": left row " << i << " column " << c << " shows "
-                      << describe(history[old_rows + i][c]);
+                      << describe(history[first + i][c]);
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -249,6 +262,60 @@ TEST(TerminalEncoder, ReplayedOutputIsTheModel) {
         expect_picture(rig, mode, what);
         if (g.width >= 80 && g.height >= 25) expect_history(rig, mode, what);
       }
+}
+
+// The terminal's own text before the picture: "user N" on each row above
+// the cursor, and "u" on the cursor's row up to it.
+void preset_user_rows(TerminalReplay& t, const Geometry& g) {
+  for (int r = 0; r < g.row - 1; ++r) {
+    const std::string text = "user " + std::to_string(r);
+    for (std::size_t c = 0; c < text.size(); ++c) t.preset(static_cast<int>(c), r, static_cast<char32_t>(text[c]));
+  }
+  for (int c = 0; c < g.column - 1; ++c) t.preset(c, g.row - 1, U'u');
+}
+
+// Row `index` of everything the terminal holds, its scrollback first.
+std::string held_text(const TerminalReplay& t, std::size_t index) {
+  std::string text;
+  for (int c = 0; c < t.width(); ++c) {
+    const char32_t g = index < t.scrollback().size() ? t.scrollback()[index][static_cast<std::size_t>(c)].glyph
+                                                     : t.cell(c, static_cast<int>(index - t.scrollback().size())).glyph;
+    text.push_back(g == 0 ? ' ' : static_cast<char>(g));
+  }
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+TEST(TerminalEncoder, TheUsersRowsMoveUpAsTheyWereBeforeThePicturePaintsThem) {
+  struct {
+    const char* name;
+    Geometry g;
+    std::string art;
+    std::size_t scrolled;  // rows in the terminal's scrollback afterwards
+  } cases[] = {
+      {"cleared at once from the last row", {"", 80, 25, 25, 1}, "\x1b[2Jtop", 24},
+      {"drawn below the start only", {"", 80, 25, 11, 1}, "abc\r\ndef", 0},
+      {"a move up into the user's rows", {"", 80, 25, 11, 1}, "abc\x1b[5Ax", 10},
+      {"two rows scrolled out, then home", {"", 80, 25, 25, 1}, "one\r\ntwo\r\n\x1b[Hx", 24},
+      {"past column 1 with rows free below: the band moves", {"", 80, 40, 10, 5}, "xyz", 0},
+      {"past column 1 on the last row", {"", 80, 25, 25, 4}, "xyz", 25},
+      {"24 rows: the hidden top row is no user's", {"", 80, 24, 24, 1}, "\x1b[2Jx", 23},
+      {"wider than the picture", {"", 100, 30, 30, 1}, "\x1b[2Jx", 24},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Rig rig(ColourMode::TrueColour, c.g);
+    preset_user_rows(rig.replay, c.g);
+    rig.show(c.art);
+    ASSERT_TRUE(rig.replayed());
+    expect_picture(rig, ColourMode::TrueColour, c.name, false);
+    EXPECT_EQ(rig.replay.scrollback().size(), c.scrolled);
+    // Each of the user's rows is where the terminal's own scrolling put it.
+    for (int r = 0; r < c.g.row - 1; ++r)
+      EXPECT_EQ(held_text(rig.replay, static_cast<std::size_t>(r)), "user " + std::to_string(r));
+    EXPECT_EQ(held_text(rig.replay, static_cast<std::size_t>(c.g.row - 1)).substr(0, c.g.column - 1),
+              std::string(static_cast<std::size_t>(c.g.column - 1), 'u'));
+  }
 }
 
 TEST(TerminalEncoder, CorpusReplaysAsTheModelWithItsHistory) {
@@ -324,6 +391,8 @@ TEST(TerminalEncoder, SendsOnlyWhatChanged) {
   }
 }
 
+std::string blanks(std::size_t n) { return std::string(n, ' '); }
+
 TEST(TerminalEncoder, MovesTheCursorOnlyWhereTheNextCellIsNotTheNextOne) {
   // `shown` is on the terminal already; `art` is drawn next and gives `out`.
   struct {
@@ -332,14 +401,17 @@ TEST(TerminalEncoder, MovesTheCursorOnlyWhereTheNextCellIsNotTheNextOne) {
     std::string art;
     std::string out;
   } cases[] = {
-      {"one run", "", "AB", "\x1b[1H\x1b[0;37;40mAB"},
+      // A row the picture writes for the first time is painted whole, its
+      // blanks as blanks; the cursor comes back from past the last column.
+      {"one run", "", "AB", "\x1b[1H\x1b[0;37;40mAB" + blanks(78) + "\x1b[1;3H"},
       {"a cell already shown is skipped", "ABC", "\x1b[HX\x1b[CX", "\x1b[1HX\x1b[1;3HX"},
-      {"every row starts with a place", "", "A\r\nB", "\x1b[1H\x1b[0;37;40mA\x1b[2HB"},
-      {"a gap across rows", "", "A\r\n\x1b[2CB", "\x1b[1H\x1b[0;37;40mA\x1b[2;3HB"},
-      {"cursor left elsewhere", "", "AB\x1b[5;7H", "\x1b[1H\x1b[0;37;40mAB\x1b[5;7H"},
-      {"blanks to the edge as an erase", "", "\x1b[44mAB\x1b[K", "\x1b[1H\x1b[0;37;44mAB\x1b[K"},
-      {"a short tail of blanks as blanks", "", "\x1b[1;74H\x1b[44mAB\x1b[K",
-       "\x1b[1;74H\x1b[0;37;44mAB     \x1b[1;76H"},
+      {"a gap within a row shown", "A", "\x1b[1;9HB", "\x1b[1;9HB"},
+      {"every row starts with a place", "", "A\r\nB",
+       "\x1b[1H\x1b[0;37;40mA" + blanks(79) + "\x1b[2HB" + blanks(79) + "\x1b[2;2H"},
+      {"cursor left elsewhere", "", "AB\x1b[5;7H", "\x1b[1H\x1b[0;37;40mAB" + blanks(78) + "\x1b[5;7H"},
+      {"a colour change within a row", "", "\x1b[44mAB\x1b[0mC",
+       "\x1b[1H\x1b[0;37;44mAB\x1b[40mC" + blanks(77) + "\x1b[1;4H"},
+      {"a line end writes nothing", "", "A\r\n\r\n", "\x1b[1H\x1b[0;37;40mA" + blanks(79) + "\x1b[3H"},
   };
   for (const auto& c : cases) {
     Rig rig(ColourMode::Sixteen, geometries[0]);
@@ -374,21 +446,25 @@ TEST(TerminalEncoder, WritesInPiecesOfAtLeastTheThreshold) {
   expect_picture(rig, ColourMode::TrueColour, "many colours");
 }
 
-TEST(TerminalEncoder, RepaintsTheWholeModelOnTheBottomRowsAfterAResize) {
-  for (const Geometry& resized : {Geometry{"wider and taller", 100, 40, 0, 0}, Geometry{"smaller", 50, 10, 0, 0}}) {
-    Rig rig(ColourMode::Sixteen, geometries[0]);
-    rig.show(fixture("colours_moves_erases.ans"));
-    const std::size_t before = rig.sink.out.size();
-    rig.display.encoder().repaint_on_bottom(resized.width, resized.height);
-    rig.console.present(true);
-    // The terminal's old contents are of no concern: the new output alone
-    // must give the picture on the new size.
-    rig.replay = TerminalReplay(resized.width, resized.height);
-    rig.replayed_ = before;
-    ASSERT_TRUE(rig.replayed()) << resized.name;
-    EXPECT_EQ(rig.display.encoder().geometry().band_top, resized.height - 25);
-    expect_picture(rig, ColourMode::Sixteen, resized.name, false);
-  }
+TEST(TerminalEncoder, RepaintsWhatThePictureWroteOnTheBottomRowsAfterAResize) {
+  // From a terminal that shows all of the picture, and from one that hides
+  // its top rows and right columns.
+  for (const Geometry& at_start : {geometries[0], geometries[3]})
+    for (const Geometry& resized : {Geometry{"wider and taller", 100, 40, 0, 0}, Geometry{"smaller", 50, 10, 0, 0}}) {
+      const std::string what = std::string(at_start.name) + " to " + resized.name;
+      Rig rig(ColourMode::Sixteen, at_start);
+      rig.show(fixture("colours_moves_erases.ans"));
+      const std::size_t before = rig.sink.out.size();
+      rig.display.encoder().repaint_on_bottom(resized.width, resized.height);
+      rig.console.present(true);
+      // The terminal's old contents are of no concern: the new output alone
+      // must give the picture on the new size.
+      rig.replay = TerminalReplay(resized.width, resized.height);
+      rig.replayed_ = before;
+      ASSERT_TRUE(rig.replayed()) << what;
+      EXPECT_EQ(rig.display.encoder().geometry().band_top, resized.height - 25);
+      expect_picture(rig, ColourMode::Sixteen, what, false);
+    }
 }
 
 TEST(TerminalEncoder, BeepGoesOutAsBel) {
@@ -398,27 +474,51 @@ TEST(TerminalEncoder, BeepGoesOutAsBel) {
   EXPECT_EQ(rig.replay.beeps(), 2);
 }
 
+TEST(TerminalEncoder, AtExitTheCursorGoesBelowThePictureUnlessItIsAtColumn1) {
+  struct {
+    const char* art;
+    ExitPlace place;
+  } cases[] = {
+      {"", {0, 0, false}},
+      {"abc", {0, 3, true}},
+      {"abc\r\n", {1, 0, false}},
+      {"\x1b[25;80HX", {24, 79, true}},  // the model's cursor at column 81
+      {"\x1b[25;80HXY", {24, 0, false}},  // one more: not shown, a scroll, column 1
+      {"\x1b[25;1H", {24, 0, false}},
+  };
+  for (const auto& c : cases) {
+    Rig rig(ColourMode::Sixteen, geometries[0]);
+    rig.show(c.art);
+    const ExitPlace place = rig.display.encoder().exit_place(rig.console);
+    EXPECT_EQ(place.row, c.place.row) << c.art;
+    EXPECT_EQ(place.column, c.place.column) << c.art;
+    EXPECT_EQ(place.line_end, c.place.line_end) << c.art;
+  }
+}
+
 TEST(Placement, BandStartsAtTheCursorOrHigherWhereItDoesNotFit) {
   struct {
     int row, column, height;
     int band_top, cursor_row, cursor_column;
+    int user_rows;  // the band's rows above the cursor's, and its row past column 1
   } cases[] = {
-      {1, 1, 25, 0, 0, 0},     // top of a 25-row terminal
-      {10, 1, 25, 0, 9, 0},    // no room below: bottom-aligned
-      {25, 7, 25, 0, 24, 6},
-      {10, 1, 40, 9, 0, 0},    // room below: the picture starts at the cursor
-      {16, 1, 40, 15, 0, 0},   // just fits
-      {17, 3, 40, 15, 1, 2},
-      {40, 1, 40, 15, 24, 0},
-      {24, 1, 24, -1, 24, 0},  // 24 rows: the model's top row is not shown
-      {1, 1, 24, -1, 1, 0},
-      {5, 120, 20, -5, 9, 79}, // a column beyond 80 stays on the model's last
+      {1, 1, 25, 0, 0, 0, 0},     // top of a 25-row terminal
+      {10, 1, 25, 0, 9, 0, 9},    // no room below: bottom-aligned
+      {25, 7, 25, 0, 24, 6, 25},
+      {10, 1, 40, 9, 0, 0, 0},    // room below: the picture starts at the cursor
+      {16, 1, 40, 15, 0, 0, 0},   // just fits
+      {17, 3, 40, 15, 1, 2, 2},
+      {40, 1, 40, 15, 24, 0, 24},
+      {24, 1, 24, -1, 24, 0, 24},  // 24 rows: the model's top row is not shown
+      {1, 1, 24, -1, 1, 0, 1},
+      {5, 120, 20, -5, 9, 79, 10}, // a column beyond 80 stays on the model's last
   };
   for (const auto& c : cases) {
     const Placement p = place_band(c.row, c.column, c.height);
     EXPECT_EQ(p.band_top, c.band_top) << c.row << "/" << c.height;
     EXPECT_EQ(p.cursor_row, c.cursor_row) << c.row << "/" << c.height;
     EXPECT_EQ(p.cursor_column, c.cursor_column) << c.row << "/" << c.height;
+    EXPECT_EQ(p.user_rows, c.user_rows) << c.row << "/" << c.height;
   }
 }
 
