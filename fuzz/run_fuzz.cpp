@@ -39,7 +39,7 @@ class Shown final : public console::Display {
  public:
   void update(console::Console& c, bool) override { c.mark_clean(); }
   void scrolling(console::Console&) override {}
-  void beep() override {}
+  void beep(console::Console&) override {}
 };
 
 // The input: one byte of circumstances, up to three arguments each ended by

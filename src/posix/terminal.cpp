@@ -58,7 +58,7 @@ struct Terminal::Impl {
       impl_.note_cursor(console);
     }
     void scrolling(Console& console) override { impl_.display->scrolling(console); }
-    void beep() override { impl_.display->beep(); }
+    void beep(Console& console) override { impl_.display->beep(console); }
 
    private:
     Impl& impl_;
