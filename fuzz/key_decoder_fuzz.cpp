@@ -37,8 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t report_from = size == 0 ? 0 : choose.next(static_cast<std::uint32_t>(size + 1));
   const int report_row = 1 + static_cast<int>(choose.next(300));
   const int report_column = 1 + static_cast<int>(choose.next(300));
-  const std::string report = "\x1b[" + std::to_string(report_row) + ";" + std::to_string(report_column) + "R" +
-                             "\x1b[?62;" + std::to_string(choose.next(30)) + "c";
+  const std::string report = "\x1b[" + std::to_string(report_row) + ";" + std::to_string(report_column) +
+                             "R" + "\x1b[?62;" + std::to_string(choose.next(30)) + "c";
 
   KeyDecoder plain, with_report;
   std::vector<int> plain_keys, report_keys;

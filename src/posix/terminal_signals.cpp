@@ -28,8 +28,8 @@ namespace {
 // signals (numbered at run time). SIGPIPE and SIGXFSZ are ignored instead,
 // and SIGKILL cannot be caught.
 constexpr int ending_signals[] = {
-    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
-    SIGSEGV, SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
 #ifdef SIGPOLL
     SIGPOLL,
 #endif
@@ -45,7 +45,13 @@ constexpr int restore_bound_ms = 100;
 // A fault comes back at once if its handler returns: it is never held back.
 bool is_fault(int sig) {
   switch (sig) {
-    case SIGILL: case SIGTRAP: case SIGABRT: case SIGBUS: case SIGFPE: case SIGSEGV: case SIGSYS: return true;
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS: return true;
     default: return false;
   }
 }
@@ -105,8 +111,8 @@ void give_terminal_back() {
   // Only a terminal needs the bytes.
   if (signal_shared.stdout_is_terminal && in_front) {
     const int i = signal_shared.restore_index;
-    write_within(STDOUT_FILENO, signal_shared.restore[i], static_cast<std::size_t>(signal_shared.restore_length[i]),
-                 restore_bound_ms);
+    write_within(STDOUT_FILENO, signal_shared.restore[i],
+                 static_cast<std::size_t>(signal_shared.restore_length[i]), restore_bound_ms);
   }
   errno = saved;
 }

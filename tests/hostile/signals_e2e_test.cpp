@@ -35,12 +35,27 @@ TEST(Signals, EndTheRunWithTheTerminalRestoredAndNothingDeleted) {
     bool during_display;
     bool delete_mode;
   } cases[] = {
-      {SIGINT, true, false},  {SIGINT, true, true},  {SIGINT, false, false},  {SIGINT, false, true},
-      {SIGTERM, true, false}, {SIGTERM, true, true}, {SIGTERM, false, false}, {SIGTERM, false, true},
-      {SIGHUP, true, false},  {SIGHUP, true, true},  {SIGHUP, false, false},  {SIGHUP, false, true},
+      {SIGINT, true, false},
+      {SIGINT, true, true},
+      {SIGINT, false, false},
+      {SIGINT, false, true},
+      {SIGTERM, true, false},
+      {SIGTERM, true, true},
+      {SIGTERM, false, false},
+      {SIGTERM, false, true},
+      {SIGHUP, true, false},
+      {SIGHUP, true, true},
+      {SIGHUP, false, false},
+      {SIGHUP, false, true},
       // Every other signal that would end the program ends it the same way.
-      {SIGUSR1, true, true},   {SIGXCPU, true, true},  {SIGUSR2, false, true},   {SIGALRM, false, true},
-      {SIGPWR, false, true},   {SIGVTALRM, false, true}, {SIGPROF, false, true}, {SIGRTMIN + 2, false, true},
+      {SIGUSR1, true, true},
+      {SIGXCPU, true, true},
+      {SIGUSR2, false, true},
+      {SIGALRM, false, true},
+      {SIGPWR, false, true},
+      {SIGVTALRM, false, true},
+      {SIGPROF, false, true},
+      {SIGRTMIN + 2, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::Message() << strsignal(c.sig) << (c.during_display ? " during the display" : " during the wait")
@@ -175,7 +190,10 @@ TEST(Limits, AFileSizeLimitIsALostOutputAndACpuLimitEndsTheRunByItsSignal) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.limits);
-    HostileRun run({.arguments = {"/T", "big.ans"}, .limits = c.limits, .output_file = c.output_file, .prepare = put_files});
+    HostileRun run({.arguments = {"/T", "big.ans"},
+                    .limits = c.limits,
+                    .output_file = c.output_file,
+                    .prepare = put_files});
     ASSERT_EQ(run.wait_exit(20s), c.status) << run.errors();
     EXPECT_EQ(run.errors(), "");
     EXPECT_TRUE(exists(run.dir() + "/big.ans"));

@@ -104,9 +104,9 @@ TEST(LocaleCodeset, AUtf8LocaleThatIsNotInstalledStillGivesUtf8) {
       {nullptr, nullptr, "xx_XX.UTF-8", true},
       {nullptr, "xx_XX.utf8", "C", true},
       {"xx_XX.UTF-8@euro", nullptr, nullptr, true},
-      {"", "", "xx_XX.utf-8", true},  // empty is unset
+      {"", "", "xx_XX.utf-8", true},                        // empty is unset
       {"xx_XX.ISO-8859-1", nullptr, "xx_XX.UTF-8", false},  // LC_ALL decides
-      {nullptr, nullptr, "xx_XX", false},  // no character set named
+      {nullptr, nullptr, "xx_XX", false},                   // no character set named
       {nullptr, nullptr, "xx_UTF-8", false},
       {nullptr, nullptr, "xx_XX.UTF-16", false},
   };
@@ -128,8 +128,9 @@ TEST(LocaleCodeset, AUtf8LocaleThatIsNotInstalledStillGivesUtf8) {
       }
     }
     const std::string codeset = locale_codeset();
-    EXPECT_EQ(codeset == "UTF-8", c.utf8) << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-")
-                                           << " " << (c.lang ? c.lang : "-") << ": " << codeset;
+    EXPECT_EQ(codeset == "UTF-8", c.utf8)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+        << (c.lang ? c.lang : "-") << ": " << codeset;
   }
   for (int i = 0; i < 3; ++i) {
     if (had[i]) {

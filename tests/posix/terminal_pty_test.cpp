@@ -41,7 +41,8 @@ extern "C" int snprintf(char* out, std::size_t size, const char* format, ...) no
   return n;
 }
 // The same call where the compiler checks buffer sizes (_FORTIFY_SOURCE).
-extern "C" int __snprintf_chk(char* out, std::size_t size, int, std::size_t, const char* format, ...) noexcept {
+extern "C" int __snprintf_chk(char* out, std::size_t size, int, std::size_t, const char* format,
+                              ...) noexcept {
   ++formatted_calls;
   va_list arguments;
   va_start(arguments, format);
@@ -209,7 +210,7 @@ std::string keys_until_enter(Terminal& terminal) {
 TEST(TerminalOnPty, StartsThePictureAtTheReportedCursor) {
   struct {
     int height, row, column;
-    bool attributes;  // the terminal answers the second question too
+    bool attributes;    // the terminal answers the second question too
     std::string start;  // model cursor column,row
   } cases[] = {
       {40, 10, 7, true, "6,0"},   // room below: the band starts at the cursor
@@ -277,7 +278,8 @@ TEST(TerminalOnPty, KeysWithoutEchoWhileRunningAndSettingsBackAfterASignal) {
     EXPECT_NE(before.c_iflag & ICRNL, 0u) << "signal " << sig;
     // Colours reset, cursor visible, autowrap on, the cursor at the model's
     // cursor: row 2 of the band that starts on row 5.
-    EXPECT_TRUE(ends_with(child.output, restoring_at(6, 1))) << "signal " << sig << ": " << visible(child.output);
+    EXPECT_TRUE(ends_with(child.output, restoring_at(6, 1)))
+        << "signal " << sig << ": " << visible(child.output);
   }
 }
 
@@ -292,18 +294,21 @@ void show_and_wait(int report) {
 }
 
 TEST(TerminalOnPty, EverySignalThatEndsTheProgramGivesTheTerminalBackFirst) {
-  struct {
+  struct Case {
     int sig;
     bool ignored_at_start;  // then it stays ignored, and SIGTERM ends the run
-  } cases[] = {
-      {SIGQUIT, false}, {SIGUSR1, false}, {SIGUSR2, false},   {SIGALRM, false},
-      {SIGXCPU, false}, {SIGVTALRM, false}, {SIGPROF, false}, {SIGSYS, false},
-      {SIGTRAP, false}, {SIGABRT, false}, {SIGPWR, false},    {SIGSTKFLT, false},
-      {SIGPOLL, false}, {SIGRTMIN, false}, {SIGRTMIN + 3, false}, {SIGRTMAX, false},
-      {SIGUSR1, true},  {SIGALRM, true},
   };
+  std::vector<Case> cases = {
+      {SIGQUIT, false},   {SIGUSR1, false},  {SIGUSR2, false}, {SIGALRM, false}, {SIGXCPU, false},
+      {SIGVTALRM, false}, {SIGPROF, false},  {SIGSYS, false},  {SIGTRAP, false}, {SIGABRT, false},
+      {SIGRTMIN, false},  {SIGRTMAX, false}, {SIGUSR1, true},  {SIGALRM, true},
+  };
+#if defined(__linux__)
+  cases.insert(cases.end(), {{SIGPWR, false}, {SIGSTKFLT, false}, {SIGPOLL, false}, {SIGRTMIN + 3, false}});
+#endif
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << strsignal(c.sig) << (c.ignored_at_start ? ", ignored at start" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << strsignal(c.sig) << (c.ignored_at_start ? ", ignored at start" : ""));
     PtyChild child(80, 25, [&c](int report) {
       if (c.ignored_at_start) signal(c.sig, SIG_IGN);
       show_and_wait(report);
@@ -506,7 +511,8 @@ TEST(TerminalOnPty, LineInputGetsEveryLineTypedAndNoAnswer) {
     terminal.begin_line_input();
     std::string text;
     char buf[256];
-    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;) text.append(buf, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = read(STDIN_FILENO, buf, sizeof buf)) > 0;)
+      text.append(buf, static_cast<std::size_t>(n));
     terminal.end_line_input();
     say(report, visible(text));
     terminal.restore();

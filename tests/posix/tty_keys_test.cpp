@@ -111,7 +111,13 @@ TEST(TtyKeys, TheAnswersToTheCursorQuestionAreTakenAndTheKeysAroundThemKept) {
     bool complete;
     std::vector<int> keys;
   } cases[] = {
-      {"report, then attributes", "a\x1b[7;", "33Rb\x1b[?64;1;2;6;9;15;16;17;18;21;22;28cc", true, 7, 33, true,
+      {"report, then attributes",
+       "a\x1b[7;",
+       "33Rb\x1b[?64;1;2;6;9;15;16;17;18;21;22;28cc",
+       true,
+       7,
+       33,
+       true,
        {'a', 'b', 'c'}},
       {"attributes alone: no report is coming", "\x1b[?6", "cx", false, 0, 0, true, {'x'}},
       {"a report alone: the time runs out", "\x1b[2;9R", "y", true, 2, 9, false, {'y'}},

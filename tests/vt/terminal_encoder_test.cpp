@@ -398,9 +398,9 @@ TEST(TerminalEncoder, ABeepComesAfterWhatWasWrittenBeforeIt) {
     std::string shown_at_beep;  // the top row when the terminal beeps
     std::string not_yet;        // the top row once what follows the BEL is shown
   } cases[] = {
-      {"text, then BEL", "abc\x07" "def", "abc", "abcdef"},
-      {"a move and text, then BEL", "abc\x1b[1;2HX\x07" "def", "aXc", "aXcdef"},
-      {"BEL in the second block", std::string(70, 'p') + "\r" + std::string(70, 'q') + "\x07" "r",
+      {"text, then BEL", "abc\adef", "abc", "abcdef"},
+      {"a move and text, then BEL", "abc\x1b[1;2HX\adef", "aXc", "aXcdef"},
+      {"BEL in the second block", std::string(70, 'p') + "\r" + std::string(70, 'q') + "\ar",
        std::string(70, 'q'), std::string(70, 'q') + "r"},
   };
   for (const auto& c : cases) {
@@ -416,7 +416,8 @@ TEST(TerminalEncoder, ABeepComesAfterWhatWasWrittenBeforeIt) {
       top.push_back(glyph == 0 ? ' ' : static_cast<char>(glyph));
     }
     EXPECT_EQ(top.substr(0, c.shown_at_beep.size()), c.shown_at_beep) << c.what;
-    EXPECT_NE(top.substr(0, c.not_yet.size()), c.not_yet) << c.what << ": what follows the beep came before it";
+    EXPECT_NE(top.substr(0, c.not_yet.size()), c.not_yet)
+        << c.what << ": what follows the beep came before it";
   }
 }
 
