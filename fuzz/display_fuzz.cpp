@@ -74,7 +74,7 @@ class TeeDisplay final : public console::Display {
   // second display's band stood.
   std::vector<AtBeep>* at_beeps = nullptr;
   const vt::TerminalEncoder* encoder = nullptr;
-  static constexpr std::size_t beeps_kept = 8;
+  static constexpr std::size_t beeps_kept = 4;
   // The mirror must look before the terminal display marks the model clean;
   // it leaves the dirty spans for the second one.
   void update(console::Console& c, bool flush) override {
