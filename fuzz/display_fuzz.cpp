@@ -63,10 +63,23 @@ class ReplaySink final : public vt::OutputSink {
   TerminalReplay& replay_;
 };
 
+// The model as it stood at a beep, and the terminal row of its top row.
+struct AtBeep {
+  int band_top;
+  std::vector<console::Cell> cells;
+  std::vector<bool> written;  // by model row: whether the picture had written it
+};
+
 // One console shown on two displays.
 class TeeDisplay final : public console::Display {
  public:
   TeeDisplay(console::Display& first, console::Display& second) : first_(first), second_(second) {}
+  // When set, the model at each of the first few beeps, and where the
+  // second display's band stood.
+  std::vector<AtBeep>* at_beeps = nullptr;
+  const vt::TerminalEncoder* encoder = nullptr;
+  const testing::WrittenRows* written = nullptr;  // as the first display notes them
+  static constexpr std::size_t beeps_kept = 4;
   // The mirror must look before the terminal display marks the model clean;
   // it leaves the dirty spans for the second one.
   void update(console::Console& c, bool flush) override {
@@ -77,9 +90,17 @@ class TeeDisplay final : public console::Display {
     first_.scrolling(c);
     second_.scrolling(c);
   }
-  void beep() override {
-    first_.beep();
-    second_.beep();
+  void beep(console::Console& c) override {
+    first_.beep(c);
+    second_.beep(c);
+    if (at_beeps && encoder && at_beeps->size() < beeps_kept) {
+      AtBeep& now = at_beeps->emplace_back();
+      now.band_top = encoder->geometry().band_top;
+      for (int r = 0; r < c.height(); ++r) {
+        now.cells.insert(now.cells.end(), c.row(r), c.row(r) + c.width());
+        now.written.push_back(written && (*written)[r]);
+      }
+    }
   }
 
  private:
@@ -202,6 +223,27 @@ GLIMVORA_CHECKER void check_flushed(const console::Console& c, const fuzzing::Mi
   check_user_text(replay, user);
 }
 
+// What was written before a beep reached the terminal before it: there the
+// terminal showed the model as it stood at the beep, on the rows the
+// picture had written.
+GLIMVORA_CHECKER void check_beeps(const std::vector<AtBeep>& at_beeps, const TerminalReplay& replay,
+                                  const Shown& shown) {
+  const auto& screens = replay.screens_at_beeps();
+  check(screens.size() == at_beeps.size(), "the terminal heard another number of beeps");
+  const int columns = std::min(80, replay.width());
+  for (std::size_t k = 0; k < screens.size(); ++k) {
+    for (int r = 0; r < 25; ++r) {
+      const int t = at_beeps[k].band_top + r;
+      if (t < 0 || t >= replay.height()) continue;
+      for (int col = 0; col < columns; ++col) {
+        const ReplayCell& s = screens[k][static_cast<std::size_t>(t) * replay.width() + col];
+        check(shows(s, at_beeps[k].cells[static_cast<std::size_t>(r) * 80 + col], at_beeps[k].written[r], shown),
+              "a beep reached the terminal before what was written before it");
+      }
+    }
+  }
+}
+
 // Column 81 of row 25 is left only by a glyph, CR, BS or a move the console
 // accepts; LF, BEL, TAB and the commands that cannot move it keep it there.
 void check_column_81(const console::Console& c, ansi::AnsiState before, std::uint8_t byte) {
@@ -254,6 +296,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::vector<console::Cell>> left;
   block_mirror.left_rows = &left;
   TeeDisplay block_display(block_mirror, terminal);
+  std::vector<AtBeep> at_beeps;
+  block_display.at_beeps = &at_beeps;
+  block_display.encoder = &terminal.encoder();
+  block_display.written = &block_mirror.written;
+  replay.keep_screens_at_beeps(static_cast<int>(TeeDisplay::beeps_kept));
   console::Console by_block(start, block_display, keys);
   ansi::Interpreter by_block_ansi(by_block);
 
@@ -305,6 +352,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(replay.finish(), "the display's output ends inside a sequence");
   check(byte_display.beeps == block_mirror.beeps, "beeps differ between feed_char and feed");
   check(replay.beeps() == block_mirror.beeps, "the terminal did not hear every beep");
+  check_beeps(at_beeps, replay, shown[mode]);
   check(byte_display.scrolls == block_mirror.scrolls, "scrolls differ between feed_char and feed");
   return 0;
 }

@@ -1,9 +1,10 @@
 // Bytes from the keyboard through the key decoder, with pauses between some
 // of them as a slow terminal or a typist makes them.
 //
-// Checks: every key is a byte value; a pause always ends a sequence; and a
-// cursor position report arriving between keys is swallowed whole: the keys
-// come out exactly as without it, and the report is kept for whoever asked.
+// Checks: every key is a byte value; a pause always ends a sequence; and the
+// terminal's answers at start (a cursor position report, then the primary
+// device attributes) arriving between keys are swallowed whole: the keys
+// come out exactly as without them, and both are noted for whoever asked.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::size_t report_from = size == 0 ? 0 : choose.next(static_cast<std::uint32_t>(size + 1));
   const int report_row = 1 + static_cast<int>(choose.next(300));
   const int report_column = 1 + static_cast<int>(choose.next(300));
-  const std::string report = "\x1b[" + std::to_string(report_row) + ";" + std::to_string(report_column) + "R";
+  const std::string report = "\x1b[" + std::to_string(report_row) + ";" + std::to_string(report_column) +
+                             "R" + "\x1b[?62;" + std::to_string(choose.next(30)) + "c";
 
   KeyDecoder plain, with_report;
   std::vector<int> plain_keys, report_keys;
@@ -49,6 +51,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       int row = 0, column = 0;
       check(with_report.take_cursor_report(row, column) && row == report_row && column == report_column,
             "a cursor position report was not kept");
+      check(with_report.take_device_attributes(), "the device attributes were not noted");
       report_sent = report_seen = true;
     }
     if (i == size) break;
@@ -68,6 +71,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   drain(plain, plain_keys);
   drain(with_report, report_keys);
   check(!report_sent || report_seen, "the report was not inserted");
-  check(plain_keys == report_keys, "a cursor position report changed the keys");
+  check(plain_keys == report_keys, "the answers changed the keys");
   return 0;
 }

@@ -53,13 +53,8 @@ class MirrorDisplay final : public console::Display {
   // one reads the dirty spans too and marks them clean.
   explicit MirrorDisplay(bool marks_clean = true) : marks_clean_(marks_clean) {}
   GLIMVORA_CHECKER void update(console::Console& c, bool) override {
-    if (cells_.empty()) cells_.assign(static_cast<std::size_t>(c.width()) * c.height(), console::Cell{});
     written.note_changes(c);
-    for (int r = 0; r < c.height(); ++r) {
-      const console::Span s = c.dirty_span(r);
-      if (!s.empty()) check(s.last <= c.width(), "dirty span past the screen's edge");
-      for (int col = s.first; col < s.last; ++col) at(c, col, r) = c.cell(col, r);
-    }
+    take_changes(c);
     if (marks_clean_) c.mark_clean();
     for (int r = 0; r < c.height(); ++r)
       if (std::memcmp(&at(c, 0, r), c.row(r), sizeof(console::Cell) * c.width()) != 0)
@@ -69,12 +64,8 @@ class MirrorDisplay final : public console::Display {
   // The window's rows move up by one inside it; what enters at the bottom is
   // marked dirty by the model.
   GLIMVORA_CHECKER void scrolling(console::Console& c) override {
-    if (cells_.empty()) cells_.assign(static_cast<std::size_t>(c.width()) * c.height(), console::Cell{});
     // Cells changed since the last update must be mirrored before they move.
-    for (int r = 0; r < c.height(); ++r) {
-      const console::Span s = c.dirty_span(r);
-      for (int col = s.first; col < s.last; ++col) at(c, col, r) = c.cell(col, r);
-    }
+    take_changes(c);
     const int top = c.window_min().row;
     const int bottom = c.window_max().row;
     const bool leaving_written = written.note_scroll(c);
@@ -86,7 +77,13 @@ class MirrorDisplay final : public console::Display {
       std::memmove(&at(c, 0, top), &at(c, 0, top + 1), sizeof(console::Cell) * c.width() * (bottom - top));
     ++scrolls;
   }
-  void beep() override { ++beeps; }
+  // A display shown after this one may paint (and mark clean) what came
+  // before the beep.
+  GLIMVORA_CHECKER void beep(console::Console& c) override {
+    written.note_changes(c);
+    take_changes(c);
+    ++beeps;
+  }
 
   long updates = 0;
   long scrolls = 0;
@@ -101,6 +98,15 @@ class MirrorDisplay final : public console::Display {
   console::Cell& at(const console::Console& c, int col, int row) {
     return cells_[static_cast<std::size_t>(row) * c.width() + col];
   }
+  GLIMVORA_CHECKER void take_changes(const console::Console& c) {
+    if (cells_.empty()) cells_.assign(static_cast<std::size_t>(c.width()) * c.height(), console::Cell{});
+    for (int r = 0; r < c.height(); ++r) {
+      const console::Span s = c.dirty_span(r);
+      if (!s.empty()) check(s.last <= c.width(), "dirty span past the screen's edge");
+      for (int col = s.first; col < s.last; ++col) at(c, col, r) = c.cell(col, r);
+    }
+  }
+
   bool marks_clean_;
   std::vector<console::Cell> cells_;
 };

@@ -43,7 +43,7 @@ class Shown final : public console::Display {
  public:
   void update(console::Console& c, bool) override { c.mark_clean(); }
   void scrolling(console::Console&) override {}
-  void beep() override {}
+  void beep(console::Console&) override {}
 };
 
 // Read as UTF-8, the line holds only printable ASCII and well-formed

@@ -56,9 +56,7 @@ void Console::put_glyph(std::uint8_t glyph) {
 
 void Console::write_char(std::uint8_t ch) {
   switch (ch) {
-    case 7:
-      display_.beep();
-      break;
+    case 7: display_.beep(*this); break;
     case 8:
       if (cursor_column_ > window_min_.column) --cursor_column_;
       break;

@@ -14,7 +14,9 @@ class Console;
 //   - scrolling(): the window is about to scroll up one row. The window's
 //     top row still holds what leaves the screen, so a display that keeps
 //     history (a terminal's scrollback) can show it exactly as it left.
-//   - beep(): BEL was written.
+//   - beep(): BEL was written. What was written before it must reach the
+//     user before the beep, so a display that holds changes back shows
+//     them first.
 class Display {
  public:
   virtual ~Display() = default;
@@ -28,7 +30,7 @@ class Display {
   // Called before the window scrolls up by one row.
   virtual void scrolling(Console& console) = 0;
 
-  virtual void beep() = 0;
+  virtual void beep(Console& console) = 0;
 };
 
 // Shows nothing: for tests and for measuring the interpreter alone.
@@ -36,7 +38,7 @@ class NullDisplay final : public Display {
  public:
   void update(Console&, bool) override {}
   void scrolling(Console&) override {}
-  void beep() override {}
+  void beep(Console&) override {}
 };
 
 }  // namespace glimvora::console

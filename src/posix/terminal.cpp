@@ -31,7 +31,19 @@ namespace {
 
 constexpr int model_width = 80;
 constexpr int model_height = 25;
-constexpr int cursor_report_timeout_ms = 200;
+// A terminal that answers nothing is waited for this long at start.
+constexpr int answer_timeout_ms = 200;
+
+// Autowrap is off while the picture is shown: a terminal that draws some
+// glyph wider than the viewer counts (ambiguous-width characters) can then
+// never wrap its last row and scroll the picture. The restoring bytes turn
+// it on again.
+constexpr char autowrap_off[] = "\x1b[?7l";
+constexpr char autowrap_on[] = "\x1b[?7h";
+// Where the cursor is, and the primary device attributes: nearly every
+// terminal answers the second, and answers in order, so its answer tells
+// that no cursor report is still coming.
+constexpr char autowrap_off_and_questions[] = "\x1b[?7l\x1b[6n\x1b[c";
 
 bool terminal_size(int fd, int& width, int& height) {
   winsize ws{};
@@ -39,6 +51,16 @@ bool terminal_size(int fd, int& width, int& height) {
   width = ws.ws_col;
   height = ws.ws_row;
   return true;
+}
+
+// Standard output is the keyboard's terminal. The keyboard is the
+// controlling terminal, opened as /dev/tty, whose device number is that of
+// /dev/tty itself; but only the controlling terminal tells the session it
+// belongs to, so the two are compared by that.
+bool output_is_keyboard(int tty_fd) {
+  if (tty_fd < 0) return false;
+  const pid_t session = tcgetsid(tty_fd);
+  return session != -1 && tcgetsid(STDOUT_FILENO) == session;
 }
 
 }  // namespace
@@ -58,7 +80,7 @@ struct Terminal::Impl {
       impl_.note_cursor(console);
     }
     void scrolling(Console& console) override { impl_.display->scrolling(console); }
-    void beep() override { impl_.display->beep(); }
+    void beep(Console& console) override { impl_.display->beep(console); }
 
    private:
     Impl& impl_;
@@ -68,7 +90,8 @@ struct Terminal::Impl {
   void take_repaint();
   void repaint_now();
   void note_cursor(const Console& console);
-  void settle_cursor_report();
+  // Bytes of the terminal's own, after what the display holds.
+  void send_now(const char* bytes, std::size_t size);
   void restore();
 
   bool stdout_is_terminal = false;
@@ -79,7 +102,6 @@ struct Terminal::Impl {
   WatchedDisplay watched{*this};
   std::unique_ptr<TtyKeys> keys;
   StartState start;
-  bool report_pending = false;  // a cursor report asked for has not come
   bool line_input = false;      // the terminal reads lines and echoes them
   bool restored = false;
   vt::ExitPlace noted{-1, -1, false};
@@ -105,9 +127,11 @@ Terminal::Impl::Impl() {
   }
   keys = std::make_unique<TtyKeys>(tty_fd, wake_read, [this] { repaint_now(); });
 
-  prepare_restore_bytes(0, 0);
+  // Until the cursor's place is known, a signal leaves the cursor where it is.
+  prepare_restore_bytes(-1, -1);
   handlers.install();
 
+  int waiting = 0;  // bytes typed before the key mode
   if (tty_fd >= 0) {
     // Keys one by one without echo; Ctrl-C and Ctrl-Z stay signals, Enter
     // stays CR. Nothing typed is thrown away.
@@ -120,20 +144,34 @@ Terminal::Impl::Impl() {
     signal_shared.tty_fd = tty_fd;
     signal_shared.raw_wanted = 1;
     tcsetattr(tty_fd, TCSANOW, &signal_shared.raw);
+    if (ioctl(tty_fd, FIONREAD, &waiting) != 0) waiting = 0;
+    keys->typed_before_key_mode(waiting);
   }
 
   TerminalGeometry geometry{model_width, model_height, 0};
   Placement placement;
   if (stdout_is_terminal) {
+    // The terminal is measured from here on: a resize or a resume before
+    // this needs no repaint, and one after it is done once the display exists.
+    signal_shared.repaint_due = 0;
     int width = model_width, height = model_height;
     terminal_size(STDOUT_FILENO, width, height);
     // Without an answer the cursor is taken to be on the last row, where a
     // shell leaves it most often after a while.
     int row = height, column = 1;
-    if (tty_fd >= 0) {
-      write_fully(STDOUT_FILENO, "\x1b[6n", 4);
-      report_pending = !keys->await_cursor_report(cursor_report_timeout_ms, row, column);
-      if (report_pending) row = height, column = 1;
+    // Asked only where the answer reaches the keyboard, and only when no
+    // key is waiting: the answer would come after those keys, and reading
+    // up to it would take them from whoever they were typed for.
+    const bool ask = output_is_keyboard(tty_fd) && waiting == 0;
+    if (ask) {
+      write_fully(STDOUT_FILENO, autowrap_off_and_questions, sizeof autowrap_off_and_questions - 1);
+      signal_shared.awaiting_answers = 1;
+      const TtyKeys::CursorAnswer answer = keys->await_cursor_answer(answer_timeout_ms);
+      signal_shared.awaiting_answers = 0;
+      take_deferred_signal();
+      if (answer.report) row = answer.row, column = answer.column;
+    } else {
+      write_fully(STDOUT_FILENO, autowrap_off, sizeof autowrap_off - 1);
     }
     placement = place_band(row, column, height, model_height, model_width);
     geometry = {width, height, placement.band_top, placement.user_rows};
@@ -152,15 +190,18 @@ Terminal::Impl::Impl() {
 }
 
 void Terminal::Impl::take_repaint() {
-  if (!signal_shared.repaint_due) return;
+  // Asked for before the display existed: done at its first update.
+  if (!display || !signal_shared.repaint_due) return;
   signal_shared.repaint_due = 0;
   int width = 0, height = 0;
-  if (stdout_is_terminal && terminal_size(STDOUT_FILENO, width, height))
-    display->encoder().repaint_on_bottom(width, height);
+  if (!stdout_is_terminal || !terminal_size(STDOUT_FILENO, width, height)) return;
+  // After a suspension the shell had the terminal, with autowrap on.
+  if (!line_input) send_now(autowrap_off, sizeof autowrap_off - 1);
+  display->encoder().repaint_on_bottom(width, height);
 }
 
 void Terminal::Impl::repaint_now() {
-  if (!signal_shared.repaint_due || restored) return;
+  if (!display || !signal_shared.repaint_due || restored) return;
   take_repaint();
   if (Console* console = display->console()) {
     display->update(*console, true);
@@ -175,32 +216,25 @@ void Terminal::Impl::note_cursor(const Console& console) {
   prepare_restore_bytes(place.row, place.column, place.line_end);
 }
 
-void Terminal::Impl::settle_cursor_report() {
-  // A late answer to the start's question must not be left for the shell
-  // or read as the file.
-  if (!report_pending) return;
-  report_pending = false;
-  int row = 0, column = 0;
-  keys->await_cursor_report(cursor_report_timeout_ms, row, column);
+void Terminal::Impl::send_now(const char* bytes, std::size_t size) {
+  display->encoder().drain();
+  writer.write(bytes, size);
 }
 
 void Terminal::Impl::restore() {
   if (restored) return;
   restored = true;
+  // The settings first: a terminal that takes no output cannot keep them raw.
+  signal_shared.raw_wanted = 0;
+  if (tty_fd >= 0) tcsetattr(tty_fd, TCSANOW, &signal_shared.original);
   // What is still buffered goes out; the console itself is not looked at,
   // as it may be gone by now (the program flushes it before it ends).
-  try {
-    display->encoder().drain();
-  } catch (const console::OutputLost&) {
-  }
-  settle_cursor_report();
+  // Nothing is read: what was typed beyond Enter is the shell's.
   const int i = signal_shared.restore_index;
   try {
-    writer.write(signal_shared.restore[i], static_cast<std::size_t>(signal_shared.restore_length[i]));
+    send_now(signal_shared.restore[i], static_cast<std::size_t>(signal_shared.restore_length[i]));
   } catch (const console::OutputLost&) {
   }
-  if (tty_fd >= 0) tcsetattr(tty_fd, TCSANOW, &signal_shared.original);
-  signal_shared.raw_wanted = 0;
   handlers.uninstall();
   signal_shared.tty_fd = -1;
 }
@@ -220,8 +254,10 @@ Display& Terminal::display() { return impl_->watched; }
 KeySource& Terminal::keys() { return *impl_->keys; }
 
 void Terminal::begin_line_input() {
-  impl_->settle_cursor_report();
+  // Nothing is read here: what is typed from now on is the file's. The
+  // echo wraps long lines as the terminal always does.
   impl_->line_input = true;
+  if (impl_->stdout_is_terminal) impl_->send_now(autowrap_on, sizeof autowrap_on - 1);
   if (impl_->tty_fd < 0) return;
   signal_shared.raw_wanted = 0;
   tcsetattr(impl_->tty_fd, TCSANOW, &signal_shared.original);

@@ -15,8 +15,9 @@ using console::StartState;
 class Terminal {
  public:
   // Takes over the terminal: the keyboard in non-canonical mode without
-  // echo, handlers for SIGINT, SIGTERM, SIGHUP, SIGTSTP/SIGCONT, SIGWINCH,
-  // and the cursor's place asked for when standard output is a terminal.
+  // echo, handlers for every signal that would end or stop the program and
+  // for SIGWINCH, autowrap off, and the cursor's place asked for when
+  // standard output is the keyboard's own terminal.
   Terminal();
   ~Terminal();  // restore()
   Terminal(const Terminal&) = delete;
@@ -34,8 +35,9 @@ class Terminal {
   void begin_line_input();
   void end_line_input();
 
-  // Terminal settings back, colours reset, cursor visible and where the
-  // model's cursor is. Safe to call more than once.
+  // Terminal settings back first, then colours reset, cursor visible,
+  // autowrap on, the cursor where the model's cursor is. Nothing is read
+  // from the keyboard. Safe to call more than once.
   void restore();
 
  private:

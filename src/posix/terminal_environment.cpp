@@ -46,6 +46,23 @@ bool safe_spelling(const char* bytes, std::size_t length) {
   });
 }
 
+// The locale the environment names for LC_CTYPE: the first of LC_ALL,
+// LC_CTYPE and LANG that is set and not empty.
+std::string environment_locale() {
+  for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) {
+    const char* value = std::getenv(variable);
+    if (value && *value) return value;
+  }
+  return "";
+}
+
+// language_territory.codeset@modifier with a codeset of UTF-8.
+bool names_utf8(const std::string& locale) {
+  const std::size_t dot = locale.find('.');
+  if (dot == std::string::npos) return false;
+  return is_utf8_name(locale.substr(dot + 1, locale.find('@', dot) - dot - 1));
+}
+
 }  // namespace
 
 GlyphTable glyphs_for_charset(const std::string& codeset) {
@@ -87,6 +104,10 @@ std::string locale_codeset() {
   std::string codeset = "ANSI_X3.4-1968";
   if (std::setlocale(LC_CTYPE, "")) {
     if (const char* name = nl_langinfo(CODESET)) codeset = name;
+  } else if (names_utf8(environment_locale())) {
+    // A locale that is not installed here still says what the terminal
+    // takes, when its name says UTF-8 plainly.
+    codeset = "UTF-8";
   }
   std::setlocale(LC_CTYPE, saved.c_str());
   return codeset;

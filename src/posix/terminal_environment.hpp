@@ -15,7 +15,8 @@ namespace glimvora::posix {
 // printable ASCII.
 vt::GlyphTable glyphs_for_charset(const std::string& codeset);
 
-// The character set of the user's locale (LC_CTYPE from the environment).
+// The character set of the user's locale (LC_CTYPE from the environment); a
+// locale that is not installed but names UTF-8 gives "UTF-8".
 std::string locale_codeset();
 
 // COLORTERM and TERM, read by vt::colour_mode_for.

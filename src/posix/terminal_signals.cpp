@@ -1,9 +1,12 @@
 #include "posix/terminal_signals.hpp"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <cstring>
 
 namespace glimvora::posix {
 
@@ -21,20 +24,96 @@ void write_fully(int fd, const char* data, std::size_t size) {
 
 namespace {
 
-constexpr int fatal_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
-constexpr int other_signals[] = {SIGTSTP, SIGCONT, SIGWINCH, SIGPIPE};
+// Signals whose default action ends the program; besides them the real-time
+// signals (numbered at run time). SIGPIPE and SIGXFSZ are ignored instead,
+// and SIGKILL cannot be caught.
+constexpr int ending_signals[] = {
+    SIGHUP,    SIGINT,  SIGQUIT, SIGILL,  SIGTRAP, SIGABRT,   SIGBUS,  SIGFPE, SIGUSR1,
+    SIGSEGV,   SIGUSR2, SIGALRM, SIGTERM, SIGXCPU, SIGVTALRM, SIGPROF, SIGSYS,
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#if defined(__linux__)
+    SIGSTKFLT, SIGPWR,
+#endif
+};
+
+// How long a signal waits for the terminal to take the restoring bytes: a
+// busy terminal takes them at once, a stalled one never.
+constexpr int restore_bound_ms = 100;
+
+// A fault comes back at once if its handler returns: it is never held back.
+bool is_fault(int sig) {
+  switch (sig) {
+    case SIGILL:
+    case SIGTRAP:
+    case SIGABRT:
+    case SIGBUS:
+    case SIGFPE:
+    case SIGSEGV:
+    case SIGSYS: return true;
+    default: return false;
+  }
+}
+
+// The action of each signal when the handlers were installed, for the ones
+// this program set.
+struct sigaction found[NSIG];
+bool taken[NSIG];
+
+// Decimal digits of a number >= 0; returns the end. Async-signal-safe.
+char* put_decimal(char* out, int n) {
+  char digits[12];
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + n % 10);
+    n /= 10;
+  } while (n > 0);
+  while (count > 0) *out++ = digits[--count];
+  return out;
+}
+
+long now_ms() {
+  timespec t{};
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+// As much as the descriptor takes within `bound_ms`: a stalled terminal or a
+// full pipe nobody reads gets nothing more after that. The descriptor is
+// shared with the shell, so its flags are put back at once. Async-signal-safe.
+void write_within(int fd, const char* data, std::size_t size, int bound_ms) {
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0) return;
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags | O_NONBLOCK);
+  const long deadline = now_ms() + bound_ms;
+  while (size > 0) {
+    pollfd p{fd, POLLOUT, 0};
+    const long left = deadline - now_ms();
+    if (left < 0 || ::poll(&p, 1, static_cast<int>(left)) != 1 || (p.revents & POLLOUT) == 0) break;
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR)) continue;
+    if (n <= 0) break;
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  if ((flags & O_NONBLOCK) == 0) ::fcntl(fd, F_SETFL, flags);
+}
 
 // Async-signal-safe: termios and the prepared bytes only.
 void give_terminal_back() {
   const int saved = errno;
-  const int i = signal_shared.restore_index;
-  // Only a terminal needs them, and a pipe nobody reads must not hold the
-  // program here.
-  if (signal_shared.stdout_is_terminal) {
-    write_fully(STDOUT_FILENO, signal_shared.restore[i],
-                static_cast<std::size_t>(signal_shared.restore_length[i]));
+  // A program in the background leaves the terminal to the one in front.
+  const int tty = signal_shared.tty_fd;
+  const bool in_front = tty < 0 || ::tcgetpgrp(tty) == ::getpgrp();
+  // The settings first, so that nothing below can keep the terminal raw.
+  if (tty >= 0 && in_front) tcsetattr(tty, TCSANOW, &signal_shared.original);
+  // Only a terminal needs the bytes.
+  if (signal_shared.stdout_is_terminal && in_front) {
+    const int i = signal_shared.restore_index;
+    write_within(STDOUT_FILENO, signal_shared.restore[i],
+                 static_cast<std::size_t>(signal_shared.restore_length[i]), restore_bound_ms);
   }
-  if (signal_shared.tty_fd >= 0) tcsetattr(signal_shared.tty_fd, TCSANOW, &signal_shared.original);
   errno = saved;
 }
 
@@ -49,10 +128,16 @@ void wake_up() {
 
 // Ends the program by the signal, after giving the terminal back; what is
 // still in the output buffer is never written.
-void on_fatal_signal(int sig) {
+void on_ending_signal(int sig) {
+  if (signal_shared.awaiting_answers && !is_fault(sig)) {
+    signal_shared.deferred_signal = sig;
+    return;
+  }
   give_terminal_back();
-  ::signal(sig, SIG_DFL);
-  ::raise(sig);  // delivered when the handler returns
+  // The action found at start (the default, or a sanitizer's report) takes
+  // the signal, pending until this handler returns.
+  sigaction(sig, &found[sig], nullptr);
+  ::raise(sig);
 }
 
 void on_stop_signal(int sig);
@@ -66,15 +151,20 @@ void back_in_key_mode() {
   wake_up();
 }
 
-void set_handler(int sig, void (*handler)(int), struct sigaction* old) {
+int set_handler(int sig, void (*handler)(int)) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = sig == SIGWINCH || sig == SIGCONT ? SA_RESTART : 0;
-  sigaction(sig, &action, old);
+  return sigaction(sig, &action, nullptr);
 }
 
 void on_stop_signal(int sig) {
+  if (signal_shared.awaiting_answers) {
+    // An ending signal held back as well goes first.
+    if (signal_shared.deferred_signal == 0) signal_shared.deferred_signal = sig;
+    return;
+  }
   const int saved = errno;
   give_terminal_back();
   ::signal(sig, SIG_DFL);
@@ -83,7 +173,7 @@ void on_stop_signal(int sig) {
   sigaddset(&set, sig);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
   ::raise(sig);  // stops here until SIGCONT
-  set_handler(sig, on_stop_signal, nullptr);
+  set_handler(sig, on_stop_signal);
   // Back (or never stopped, as in an orphaned process group): the key mode
   // and the picture again.
   back_in_key_mode();
@@ -101,40 +191,63 @@ void on_resize(int) {
   wake_up();
 }
 
+// Keeps the signal's action as found, then sets the handler.
+void take(int sig, void (*handler)(int), bool unless_ignored) {
+  if (sig <= 0 || sig >= NSIG || taken[sig]) return;
+  if (sigaction(sig, nullptr, &found[sig]) != 0) return;
+  // A signal the program was started to ignore (nohup, a background job)
+  // stays ignored.
+  if (unless_ignored && found[sig].sa_handler == SIG_IGN) return;
+  taken[sig] = set_handler(sig, handler) == 0;
+}
+
 }  // namespace
 
 void prepare_restore_bytes(int row, int column, bool line_end) {
+  static constexpr char reset[] = "\x1b[0m\x1b[?25h\x1b[?7h";
   const int next = 1 - signal_shared.restore_index;
-  char* out = signal_shared.restore[next];
-  int n = std::snprintf(out, sizeof signal_shared.restore[next], "\x1b[0m\x1b[?25h\x1b[%d;%dH", row + 1,
-                        column + 1);
-  if (line_end) {
-    out[n++] = '\r';
-    out[n++] = '\n';
+  char* const start = signal_shared.restore[next];
+  char* out = start;
+  std::memcpy(out, reset, sizeof reset - 1);
+  out += sizeof reset - 1;
+  if (row >= 0) {
+    *out++ = '\x1b';
+    *out++ = '[';
+    out = put_decimal(out, row + 1);
+    *out++ = ';';
+    out = put_decimal(out, column + 1);
+    *out++ = 'H';
   }
-  signal_shared.restore_length[next] = n;
+  if (line_end) {
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  signal_shared.restore_length[next] = static_cast<std::sig_atomic_t>(out - start);
   signal_shared.restore_index = next;
 }
 
+void take_deferred_signal() {
+  const int sig = signal_shared.deferred_signal;
+  signal_shared.deferred_signal = 0;
+  if (sig != 0) ::raise(sig);
+}
+
 void SignalHandlers::install() {
-  int slot = 0;
-  for (int sig : fatal_signals) {
-    // A signal the program was started to ignore (nohup, a background job)
-    // stays ignored.
-    sigaction(sig, nullptr, &old_[slot]);
-    if (old_[slot].sa_handler != SIG_IGN) set_handler(sig, on_fatal_signal, nullptr);
-    ++slot;
-  }
-  set_handler(SIGTSTP, on_stop_signal, &old_[slot++]);
-  set_handler(SIGCONT, on_continue, &old_[slot++]);
-  set_handler(SIGWINCH, on_resize, &old_[slot++]);
-  set_handler(SIGPIPE, SIG_IGN, &old_[slot++]);
+  for (int sig : ending_signals) take(sig, on_ending_signal, true);
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) take(sig, on_ending_signal, true);
+  take(SIGTSTP, on_stop_signal, false);
+  take(SIGCONT, on_continue, false);
+  take(SIGWINCH, on_resize, false);
+  take(SIGPIPE, SIG_IGN, false);
+  take(SIGXFSZ, SIG_IGN, false);
 }
 
 void SignalHandlers::uninstall() {
-  int slot = 0;
-  for (int sig : fatal_signals) sigaction(sig, &old_[slot++], nullptr);
-  for (int sig : other_signals) sigaction(sig, &old_[slot++], nullptr);
+  for (int sig = 1; sig < NSIG; ++sig) {
+    if (!taken[sig]) continue;
+    sigaction(sig, &found[sig], nullptr);
+    taken[sig] = false;
+  }
 }
 
 }  // namespace glimvora::posix

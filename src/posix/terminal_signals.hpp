@@ -14,15 +14,21 @@ struct SignalShared {
   termios original{};
   termios raw{};
   volatile std::sig_atomic_t raw_wanted = 0;  // the mode to set again on resume
-  // The bytes that give the terminal back: colours reset, cursor visible
-  // and at the model's cursor or below it. Two copies, so the one a
-  // handler reads is never the one being rewritten.
+  // The bytes that give the terminal back: colours reset, cursor visible,
+  // autowrap on, and the cursor at the model's cursor (or below it) once
+  // that is known. Two copies, so the one a handler reads is never the one
+  // being rewritten.
   char restore[2][48] = {};
   volatile std::sig_atomic_t restore_length[2] = {0, 0};
   volatile std::sig_atomic_t restore_index = 0;
   int wake_write = -1;  // written by a handler to wake the wait for a key
   volatile std::sig_atomic_t repaint_due = 0;  // after a resize or a resume
   bool stdout_is_terminal = false;
+  // While the program reads the terminal's answers to its questions at
+  // start, a signal that would end or stop it waits until they are in (the
+  // wait is short and bounded): the answers must not reach the shell.
+  volatile std::sig_atomic_t awaiting_answers = 0;
+  volatile std::sig_atomic_t deferred_signal = 0;
 };
 extern SignalShared signal_shared;
 
@@ -30,22 +36,24 @@ extern SignalShared signal_shared;
 // Async-signal-safe.
 void write_fully(int fd, const char* data, std::size_t size);
 
-// The cursor place (0-based) the restoring bytes leave the cursor at; with
+// The cursor place (0-based) the restoring bytes leave the cursor at, a row
+// below 0 for where the terminal has it (the place is not known yet); with
 // `line_end`, a CR LF after it.
 void prepare_restore_bytes(int row, int column, bool line_end = false);
 
-// The handlers: SIGINT, SIGTERM, SIGHUP and SIGQUIT give the terminal back
-// and end the program by the signal (unless the program was started with
-// the signal ignored); SIGTSTP gives it back and stops, SIGCONT sets the
-// key mode again; SIGCONT and SIGWINCH ask for a repaint; SIGPIPE is
-// ignored, so a lost output shows as a failed write.
+// A signal held back while the answers were awaited, now acted on.
+void take_deferred_signal();
+
+// The handlers. Every signal whose default action ends the program gives
+// the terminal back and then ends the program by that signal (unless the
+// program was started with it ignored); SIGTSTP gives it back and stops,
+// SIGCONT sets the key mode again; SIGCONT and SIGWINCH ask for a repaint.
+// SIGPIPE and SIGXFSZ are ignored, so a lost output, or one past the
+// file-size limit, shows as a failed write.
 class SignalHandlers {
  public:
   void install();
   void uninstall();  // the actions found at install
-
- private:
-  struct sigaction old_[8] = {};
 };
 
 }  // namespace glimvora::posix

@@ -41,6 +41,10 @@ bool TtyKeys::read_some(int timeout_ms) {
     std::uint8_t byte = 0;
     const ssize_t got = ::read(fd_, &byte, 1);
     if (got > 0) {
+      if (translated_ > 0) {
+        --translated_;
+        if (byte == '\n') byte = '\r';
+      }
       decoder_.feed(byte);
     } else if (got == 0 || (errno != EINTR && errno != EAGAIN)) {
       ended_ = true;
@@ -59,13 +63,18 @@ int TtyKeys::read_key() {
   }
 }
 
-bool TtyKeys::await_cursor_report(int timeout_ms, int& row, int& column) {
-  if (fd_ < 0) return false;
+TtyKeys::CursorAnswer TtyKeys::await_cursor_answer(int timeout_ms) {
+  CursorAnswer answer;
+  if (fd_ < 0) return answer;
   const long deadline = now_ms() + timeout_ms;
   for (;;) {
-    if (decoder_.take_cursor_report(row, column)) return true;
+    if (decoder_.take_cursor_report(answer.row, answer.column)) answer.report = true;
+    if (decoder_.take_device_attributes()) {
+      answer.complete = true;
+      return answer;
+    }
     const long left = deadline - now_ms();
-    if (left <= 0 || ended_) return false;
+    if (left <= 0 || ended_) return answer;
     read_some(static_cast<int>(left));
   }
 }

@@ -25,9 +25,21 @@ class TtyKeys final : public KeySource {
 
   int read_key() override;
 
-  // Reads until the terminal answered a cursor position query or the time
-  // is up; keys typed meanwhile are kept for read_key. 1-based.
-  bool await_cursor_report(int timeout_ms, int& row, int& column);
+  // The next `count` bytes were typed before the key mode was set, and the
+  // terminal translated them by its line settings: an LF there was Enter.
+  void typed_before_key_mode(int count) { translated_ = count; }
+
+  // What the terminal answered to a cursor position query sent together
+  // with a primary device attributes query.
+  struct CursorAnswer {
+    bool report = false;  // the cursor's place came, 1-based:
+    int row = 0;
+    int column = 0;
+    bool complete = false;  // the attributes came too: nothing more is on its way
+  };
+  // Reads until the attributes came or the time is up; keys typed
+  // meanwhile are kept for read_key.
+  CursorAnswer await_cursor_answer(int timeout_ms);
 
  private:
   // Waits up to timeout_ms (-1: for ever) and decodes what came; false on timeout.
@@ -38,6 +50,7 @@ class TtyKeys final : public KeySource {
   int pause_ms_;
   std::function<void()> on_wake_;
   KeyDecoder decoder_;
+  int translated_ = 0;  // bytes still to come that were typed before the key mode
   bool ended_ = false;
 };
 

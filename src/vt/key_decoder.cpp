@@ -57,6 +57,12 @@ bool KeyDecoder::take_cursor_report(int& row, int& column) {
   return true;
 }
 
+bool KeyDecoder::take_device_attributes() {
+  const bool seen = have_attributes_;
+  have_attributes_ = false;
+  return seen;
+}
+
 void KeyDecoder::scan_code(int code) {
   keys_.push_back(0);
   keys_.push_back(code);
@@ -89,6 +95,8 @@ void KeyDecoder::sequence(std::uint8_t byte) {
         state_ = byte == '[' ? State::Csi : State::Ss3;
         param_length_ = 0;
         odd_ = false;
+        marker_ = 0;
+        intermediate_ = false;
       } else if (byte == esc) {
         keys_.push_back(27);  // the first Esc stood alone
       } else {
@@ -106,14 +114,19 @@ void KeyDecoder::sequence(std::uint8_t byte) {
         if (param_length_ < max_params && ((byte >= '0' && byte <= '9') || byte == ';')) {
           params_[param_length_++] = static_cast<char>(byte);
         } else {
+          if (byte >= 0x3C && param_length_ == 0 && !odd_) marker_ = byte;
           odd_ = true;
         }
       } else if (byte >= 0x20 && byte <= 0x2F) {
-        odd_ = true;
+        odd_ = intermediate_ = true;
       } else if (byte >= 0x40 && byte <= 0x7E) {
         const State form = state_;
         state_ = State::Ground;
-        if (!odd_) form == State::Csi ? finish_csi(byte) : finish_ss3(byte);
+        if (form == State::Csi && marker_ == '?' && !intermediate_ && byte == 'c') {
+          have_attributes_ = true;  // however many attributes it lists
+        } else if (!odd_) {
+          form == State::Csi ? finish_csi(byte) : finish_ss3(byte);
+        }
       } else {
         // Not part of any sequence: what came so far is dropped, this byte
         // starts afresh.

@@ -35,7 +35,10 @@ class TerminalDisplay final : public Display {
     console_ = &console;
     encoder_.scroll(console);
   }
-  void beep() override { encoder_.beep(); }
+  void beep(Console& console) override {
+    console_ = &console;
+    encoder_.beep(console);
+  }
 
   TerminalEncoder& encoder() { return encoder_; }
   const TerminalEncoder& encoder() const { return encoder_; }

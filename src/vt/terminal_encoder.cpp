@@ -375,7 +375,8 @@ void TerminalEncoder::place_cursor(const Console& console) {
   move_to(row, column);
 }
 
-void TerminalEncoder::beep() {
+void TerminalEncoder::beep(Console& console) {
+  encode_changes(console);
   make_room();
   put("\a", 1);
 }

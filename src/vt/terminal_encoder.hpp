@@ -62,7 +62,8 @@ class TerminalEncoder {
   void scroll(Console& console);
   // Terminal cursor to the model's cursor (clipped), if it is not there.
   void place_cursor(const Console& console);
-  void beep();
+  // BEL, after the pending changes: what came before it shows first.
+  void beep(Console& console);
 
   // The terminal changed under the picture (a resize, a resume): at the next
   // encode the rows the picture wrote are painted again on the bottom rows

@@ -55,7 +55,11 @@ void ConsoleDisplay::scrolling(console::Console& console) {
   ScrollConsoleScreenBufferW(output_, &moved, &window, COORD{window.Left, window.Top}, &fill);
 }
 
-void ConsoleDisplay::beep() { MessageBeep(MB_OK); }
+// What was written before the BEL shows before the beep sounds.
+void ConsoleDisplay::beep(console::Console& console) {
+  update(console, false);
+  MessageBeep(MB_OK);
+}
 
 void ConsoleDisplay::place_cursor(const console::Console& console) {
   CONSOLE_SCREEN_BUFFER_INFO info;

@@ -21,8 +21,8 @@ class ConsoleDisplay final : public console::Display {
   void update(console::Console& console, bool flush) override;
   // The console buffer scrolls as the window does, in attr.
   void scrolling(console::Console& console) override;
-  // The system's default beep.
-  void beep() override;
+  // The system's default beep, after the cells written before it.
+  void beep(console::Console& console) override;
 
   // Every cell is written again at the next update (after a resize).
   void repaint_all() { repaint_all_ = true; }

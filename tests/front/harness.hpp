@@ -29,7 +29,7 @@ class BufferingDisplay final : public console::Display {
     }
   }
   void scrolling(console::Console&) override {}
-  void beep() override {}
+  void beep(console::Console&) override {}
 
   bool buffered = false;  // shown to the display but not yet to the user
   int updates_with_changes = 0;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -68,6 +69,13 @@ struct RunOptions {
   // shell does, so Ctrl-Z stops it; a stopped job is brought back with `fg`
   // once the test calls resume().
   bool job_control = false;
+  // The program starts as a background job of a shell with job control,
+  // which brings it to the foreground (`fg`) a moment later.
+  bool start_in_background = false;
+  // sh commands run just before the program in its own shell (a ulimit).
+  std::string limits{};
+  // Standard output to this file in the session's directory.
+  std::string output_file{};
   int width = 80;
   int height = 25;
   // Files put in place in the session's directory, which is also the
@@ -111,6 +119,16 @@ class HostileRun {
   void signal(int sig) { ::kill(pid(), sig); }
   // With job_control: the shell brings the stopped program back (`fg`, SIGCONT).
   void resume() { write_file(dir() + "/resume", ""); }
+
+  // A flag of the pane's terminal as tmux keeps it (cursor_flag, wrap_flag...).
+  std::string pane_flag(const std::string& name) {
+    return trim(tmux_.tmux({"display-message", "-p", "-t", "main", "#{" + name + "}"}).output);
+  }
+  // Whether the program's process is gone (ended, whatever the shell did since).
+  bool gone() {
+    const pid_t p = pid();
+    return p > 0 && ::kill(p, 0) != 0 && errno == ESRCH;
+  }
 
   // The pane's terminal, as the program sees it now (stty -g).
   std::string tty() { return trim(tmux_.tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}).output); }
@@ -174,7 +192,8 @@ class HostileRun {
     // status, standard error and settings in its directory ($PWD).
     // Standard error is redirected inside, so what the shell itself says of
     // the way the program ended goes to the pane, not into the file.
-    std::string run = "sh -c 'echo $$ > \"$0\"/pid; exec \"$@\" 2> \"$0\"/stderr' \"$PWD\"";
+    std::string run = "sh -c '" + (o.limits.empty() ? "" : o.limits + "; ") +
+                      "echo $$ > \"$0\"/pid; exec \"$@\" 2> \"$0\"/stderr' \"$PWD\"";
     if (o.unprivileged) run += " setpriv --reuid=65534 --regid=65534 --clear-groups";
     for (const std::string& word : [&] {
            std::vector<std::string> words = {program()};
@@ -185,7 +204,10 @@ class HostileRun {
       run.append(shell_quote(word));
     }
     if (!o.input.empty()) run.append(" < ").append(shell_quote(o.input));
-    if (o.job_control) {
+    if (!o.output_file.empty()) run.append(" > ").append(shell_quote(o.output_file));
+    if (o.start_in_background) {
+      run += " &\nsleep 0.3\nfg > /dev/null; echo $? > \"$PWD/code\"";
+    } else if (o.job_control) {
       run += "\ns=$?\n"
              "while [ $s -eq 148 ]; do\n"
              "  until [ -e \"$PWD/resume\" ]; do sleep 0.05; done; rm -f \"$PWD/resume\"\n"
@@ -196,7 +218,7 @@ class HostileRun {
       run += "; echo $? > \"$PWD/code\"";
     }
     if (o.output_closed_pipe) run = std::string("{ sleep 0.5; ").append(run).append("; } | true");
-    t.command = std::string(o.job_control ? "set -m\n" : "") +
+    t.command = std::string(o.job_control || o.start_in_background ? "set -m\n" : "") +
                 "trap 'true' INT TERM HUP\n"
                 "stty -g > \"$PWD/stty.before\"\n" +
                 o.before + "\n" + run + "\n" +

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace glimvora::posix {
@@ -90,6 +91,54 @@ TEST(GlyphTable, StatefulCharsetsNeverBringEscapesAlong) {
   for (int b = 0; b < 256; ++b)
     for (unsigned char ch : spelling(table[b])) EXPECT_TRUE(ch >= 0x20 && ch != 0x7F) << "byte " << b;
   EXPECT_EQ(spelling(table[0xE0]), "?");
+}
+
+TEST(LocaleCodeset, AUtf8LocaleThatIsNotInstalledStillGivesUtf8) {
+  // xx_XX is installed nowhere: setlocale fails for each of these names.
+  struct {
+    const char* lc_all;
+    const char* lc_ctype;
+    const char* lang;
+    bool utf8;
+  } cases[] = {
+      {nullptr, nullptr, "xx_XX.UTF-8", true},
+      {nullptr, "xx_XX.utf8", "C", true},
+      {"xx_XX.UTF-8@euro", nullptr, nullptr, true},
+      {"", "", "xx_XX.utf-8", true},                        // empty is unset
+      {"xx_XX.ISO-8859-1", nullptr, "xx_XX.UTF-8", false},  // LC_ALL decides
+      {nullptr, nullptr, "xx_XX", false},                   // no character set named
+      {nullptr, nullptr, "xx_UTF-8", false},
+      {nullptr, nullptr, "xx_XX.UTF-16", false},
+  };
+  const char* const variables[] = {"LC_ALL", "LC_CTYPE", "LANG"};
+  std::string saved[3];
+  bool had[3];
+  for (int i = 0; i < 3; ++i) {
+    const char* value = std::getenv(variables[i]);
+    had[i] = value != nullptr;
+    if (value) saved[i] = value;
+  }
+  for (const auto& c : cases) {
+    const char* values[] = {c.lc_all, c.lc_ctype, c.lang};
+    for (int i = 0; i < 3; ++i) {
+      if (values[i]) {
+        setenv(variables[i], values[i], 1);
+      } else {
+        unsetenv(variables[i]);
+      }
+    }
+    const std::string codeset = locale_codeset();
+    EXPECT_EQ(codeset == "UTF-8", c.utf8)
+        << (c.lc_all ? c.lc_all : "-") << " " << (c.lc_ctype ? c.lc_ctype : "-") << " "
+        << (c.lang ? c.lang : "-") << ": " << codeset;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (had[i]) {
+      setenv(variables[i], saved[i].c_str(), 1);
+    } else {
+      unsetenv(variables[i]);
+    }
+  }
 }
 
 }  // namespace

@@ -102,23 +102,61 @@ TEST(TtyKeys, AWakeUpRunsItsTaskDuringTheWait) {
   EXPECT_EQ(woken, 1);
 }
 
-TEST(TtyKeys, TheCursorReportIsTakenAndTheKeysAroundItKept) {
+TEST(TtyKeys, TheAnswersToTheCursorQuestionAreTakenAndTheKeysAroundThemKept) {
+  struct {
+    const char* what;
+    std::string first, later;  // the second piece 5 ms after the first
+    bool report;
+    int row, column;
+    bool complete;
+    std::vector<int> keys;
+  } cases[] = {
+      {"report, then attributes",
+       "a\x1b[7;",
+       "33Rb\x1b[?64;1;2;6;9;15;16;17;18;21;22;28cc",
+       true,
+       7,
+       33,
+       true,
+       {'a', 'b', 'c'}},
+      {"attributes alone: no report is coming", "\x1b[?6", "cx", false, 0, 0, true, {'x'}},
+      {"a report alone: the time runs out", "\x1b[2;9R", "y", true, 2, 9, false, {'y'}},
+      {"no answer", "", "z", false, 0, 0, false, {'z'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Pipe tty;
+    TtyKeys keys(tty.read_end, -1, nullptr);
+    tty.send(c.first);
+    std::thread terminal([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      tty.send(c.later);
+    });
+    const TtyKeys::CursorAnswer answer = keys.await_cursor_answer(c.complete ? 5000 : 100);
+    terminal.join();
+    EXPECT_EQ(answer.report, c.report);
+    EXPECT_EQ(answer.row, c.row);
+    EXPECT_EQ(answer.column, c.column);
+    EXPECT_EQ(answer.complete, c.complete);
+    tty.close_write();
+    std::vector<int> got;
+    for (int k; (k = keys.read_key()) != KeySource::no_keyboard;) got.push_back(k);
+    EXPECT_EQ(got, c.keys);
+  }
+}
+
+TEST(TtyKeys, AnLfTypedBeforeTheKeyModeIsEnter) {
+  // The terminal's line settings made Enter an LF until the key mode was
+  // set; from then on an LF is Ctrl-J.
   Pipe tty;
   TtyKeys keys(tty.read_end, -1, nullptr);
-  tty.send("a\x1b[7;");
-  std::thread terminal([&] {
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    tty.send("33Rb");
-  });
-  int row = 0, column = 0;
-  ASSERT_TRUE(keys.await_cursor_report(2000, row, column));
-  terminal.join();
-  EXPECT_EQ(row, 7);
-  EXPECT_EQ(column, 33);
-  EXPECT_EQ(keys.read_key(), 'a');
-  EXPECT_EQ(keys.read_key(), 'b');
-  // No answer: the wait gives up.
-  EXPECT_FALSE(keys.await_cursor_report(20, row, column));
+  tty.send("a\n\n");
+  keys.typed_before_key_mode(2);
+  tty.send("\n\r");
+  tty.close_write();
+  std::vector<int> got;
+  for (int k; (k = keys.read_key()) != KeySource::no_keyboard;) got.push_back(k);
+  EXPECT_EQ(got, (std::vector<int>{'a', 13, 10, 10, 13}));
 }
 
 }  // namespace

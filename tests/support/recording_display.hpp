@@ -28,7 +28,7 @@ class RecordingDisplay final : public console::Display {
     }
     left.push_back(std::move(row));
   }
-  void beep() override { ++beeps; }
+  void beep(console::Console&) override { ++beeps; }
 
   std::vector<LeftRow> left;
   int beeps = 0;

@@ -86,6 +86,9 @@ class TerminalReplay {
   int cursor_column() const { return column_; }
   bool cursor_visible() const { return cursor_visible_; }
   int beeps() const { return beeps_; }
+  // The cells as they stood at each of the first `count` beeps, kept from now on.
+  void keep_screens_at_beeps(int count) { screens_wanted_ = count; }
+  const std::vector<std::vector<ReplayCell>>& screens_at_beeps() const { return screens_at_beeps_; }
   int cursor_queries() const { return queries_; }
   int sgr_count() const { return sgr_count_; }
   ReplayCell pen() const { return pen_; }
@@ -152,7 +155,10 @@ class TerminalReplay {
         pending_wrap_ = false;
         return;
       case '\n': return line_feed();
-      case '\a': ++beeps_; return;
+      case '\a':
+        ++beeps_;
+        if (static_cast<int>(screens_at_beeps_.size()) < screens_wanted_) screens_at_beeps_.push_back(cells_);
+        return;
       default: break;
     }
     if (b < 0x80) return fail("control byte " + std::to_string(b));
@@ -335,6 +341,8 @@ class TerminalReplay {
   ReplayCell pen_;
   bool cursor_visible_ = true;
   int beeps_ = 0;
+  int screens_wanted_ = 0;
+  std::vector<std::vector<ReplayCell>> screens_at_beeps_;
   int queries_ = 0;
   int sgr_count_ = 0;
 

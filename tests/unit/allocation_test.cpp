@@ -54,7 +54,7 @@ struct CountingDisplay final : console::Display {
     c.mark_clean();
   }
   void scrolling(console::Console&) override { ++scrolls; }
-  void beep() override { ++beeps; }
+  void beep(console::Console&) override { ++beeps; }
   long updates = 0, scrolls = 0, beeps = 0;
 };
 

@@ -66,19 +66,26 @@ TEST(KeyDecoder, TurnsTerminalKeysIntoPcKeys) {
   }
 }
 
-TEST(KeyDecoder, KeepsTheCursorReportAsideAndTheKeysAroundIt) {
+TEST(KeyDecoder, KeepsTheAnswersAsideAndTheKeysAroundThem) {
   KeyDecoder d;
   int row = 0, column = 0;
   EXPECT_FALSE(d.take_cursor_report(row, column));
-  // Keys typed just before and after the answer stay keys.
-  for (unsigned char b : std::string("a\x1b[12;40Rb")) d.feed(b);
+  EXPECT_FALSE(d.take_device_attributes());
+  // Keys typed just before, between and after the answers stay keys; the
+  // attributes may be more than the decoder keeps of parameters.
+  for (unsigned char b : std::string("a\x1b[12;40Rb\x1b[?64;1;2;6;9;15;16;17;18;21;22;28cc")) d.feed(b);
   ASSERT_TRUE(d.take_cursor_report(row, column));
   EXPECT_EQ(row, 12);
   EXPECT_EQ(column, 40);
   EXPECT_FALSE(d.take_cursor_report(row, column));
+  EXPECT_TRUE(d.take_device_attributes());
+  EXPECT_FALSE(d.take_device_attributes());
+  // The secondary attributes and other CSI c are not the answer awaited.
+  for (unsigned char b : std::string("\x1b[>41;354;0c\x1b[1;2c\x1b[?1 c")) d.feed(b);
+  EXPECT_FALSE(d.take_device_attributes());
   std::vector<int> keys;
   while (d.has_key()) keys.push_back(d.take_key());
-  EXPECT_EQ(keys, (std::vector<int>{'a', 'b'}));
+  EXPECT_EQ(keys, (std::vector<int>{'a', 'b', 'c'}));
 }
 
 TEST(KeyDecoder, OnlyAPauseEndsAnEscape) {

@@ -53,7 +53,11 @@ class LeftRows final : public Display {
     left_written.push_back(written.note_scroll(c));
     inner_.scrolling(c);
   }
-  void beep() override { inner_.beep(); }
+  // The display paints what was written before the beep, and marks it clean.
+  void beep(Console& c) override {
+    written.note_changes(c);
+    inner_.beep(c);
+  }
   testing::WrittenRows written;
   std::vector<std::vector<Cell>> left;
   std::vector<bool> left_written;
@@ -467,11 +471,34 @@ TEST(TerminalEncoder, RepaintsWhatThePictureWroteOnTheBottomRowsAfterAResize) {
     }
 }
 
-TEST(TerminalEncoder, BeepGoesOutAsBel) {
-  Rig rig(ColourMode::Sixteen, geometries[0]);
-  rig.show("a\x07" "b\x07");
-  ASSERT_TRUE(rig.replayed());
-  EXPECT_EQ(rig.replay.beeps(), 2);
+TEST(TerminalEncoder, ABeepComesAfterWhatWasWrittenBeforeIt) {
+  struct {
+    const char* what;
+    std::string art;
+    std::string shown_at_beep;  // the top row when the terminal beeps
+    std::string not_yet;        // the top row once what follows the BEL is shown
+  } cases[] = {
+      {"text, then BEL", "abc\adef", "abc", "abcdef"},
+      {"a move and text, then BEL", "abc\x1b[1;2HX\adef", "aXc", "aXcdef"},
+      {"BEL in the second block", std::string(70, 'p') + "\r" + std::string(70, 'q') + "\ar",
+       std::string(70, 'q'), std::string(70, 'q') + "r"},
+  };
+  for (const auto& c : cases) {
+    Rig rig(ColourMode::Sixteen, geometries[0]);
+    rig.replay.keep_screens_at_beeps(1);
+    rig.show(c.art);
+    ASSERT_TRUE(rig.replayed()) << c.what;
+    EXPECT_EQ(rig.replay.beeps(), 1) << c.what;
+    ASSERT_EQ(rig.replay.screens_at_beeps().size(), 1u) << c.what;
+    std::string top;
+    for (int col = 0; col < 80; ++col) {
+      const char32_t glyph = rig.replay.screens_at_beeps()[0][static_cast<std::size_t>(col)].glyph;
+      top.push_back(glyph == 0 ? ' ' : static_cast<char>(glyph));
+    }
+    EXPECT_EQ(top.substr(0, c.shown_at_beep.size()), c.shown_at_beep) << c.what;
+    EXPECT_NE(top.substr(0, c.not_yet.size()), c.not_yet)
+        << c.what << ": what follows the beep came before it";
+  }
 }
 
 TEST(TerminalEncoder, AtExitTheCursorGoesBelowThePictureUnlessItIsAtColumn1) {
