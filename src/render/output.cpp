@@ -1,0 +1,123 @@
+#include "render/output.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+
+#include "front/printable_name.hpp"
+#include "render/render_error.hpp"
+
+namespace glimvora::render {
+
+namespace {
+
+constexpr std::size_t buffer_size = 1 << 16;
+
+// A name beside the final one that nothing else uses, created exclusively.
+std::FILE* create_temporary(const std::string& path, std::string& temporary) {
+  const std::filesystem::path final_path(path);
+  std::random_device random;
+  for (int attempt = 0; attempt < 16; ++attempt) {
+    char name[32];
+    std::snprintf(name, sizeof name, ".%08x.part", static_cast<unsigned>(random()));
+    std::string hidden = ".";
+    hidden += final_path.filename().string();
+    hidden += name;
+    temporary = (final_path.parent_path() / hidden).string();
+    if (std::FILE* f = std::fopen(temporary.c_str(), "wbx")) return f;
+    if (errno != EEXIST) return nullptr;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+Output::Output(const std::string& path, Platform& platform)
+    : path_(path), name_(path.empty() ? "standard output" : front::printable_name(path, true)), platform_(platform) {
+  if (path_.empty()) {
+    file_ = stdout;
+    return;
+  }
+  std::error_code ec;
+  if (std::filesystem::is_directory(path_, ec)) throw RenderError("cannot write " + name_ + ": it is a directory");
+  file_ = create_temporary(path_, temporary_);
+  if (!file_) throw RenderError(system_reason("cannot write " + name_, errno));
+  platform_.remove_on_signal(temporary_.c_str());
+  std::setvbuf(file_, nullptr, _IOFBF, buffer_size);
+}
+
+Output::~Output() {
+  if (!committed_) discard();
+}
+
+bool Output::write(const void* data, std::size_t size) {
+  if (error_ != 0) return false;
+  if (std::fwrite(data, 1, size, file_) == size) return true;
+  error_ = errno != 0 ? errno : EIO;
+  return false;
+}
+
+void Output::close() {
+  if (error_ == 0 && std::fflush(file_) != 0) error_ = errno != 0 ? errno : EIO;
+  if (error_ == 0 && std::ferror(file_)) error_ = EIO;
+  if (path_.empty()) {
+    if (error_ != 0) fail();
+    return;
+  }
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (std::fclose(f) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
+  if (error_ != 0) fail();
+}
+
+void Output::commit() {
+  if (path_.empty()) return;
+  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+    error_ = errno;
+    fail();
+  }
+  committed_ = true;
+  platform_.forget_temporary(temporary_.c_str());
+}
+
+std::string Output::failure() const { return system_reason("cannot write " + name_, error_ != 0 ? error_ : EIO); }
+
+void Output::fail() const { throw RenderError(failure()); }
+
+void Output::discard() {
+  if (path_.empty()) return;
+  if (file_) std::fclose(file_);
+  file_ = nullptr;
+  std::remove(temporary_.c_str());
+  platform_.forget_temporary(temporary_.c_str());
+}
+
+Output& Outputs::open() {
+  outputs_.push_back(std::make_unique<Output>(path_, platform_));
+  return *outputs_.back();
+}
+
+Output& Outputs::open_part(std::size_t part, std::size_t parts) {
+  outputs_.push_back(std::make_unique<Output>(part_name(path_, part, parts), platform_));
+  return *outputs_.back();
+}
+
+void Outputs::commit_all() {
+  for (auto& o : outputs_) o->close();
+  for (auto& o : outputs_) o->commit();
+}
+
+std::string Outputs::part_name(const std::string& path, std::size_t part, std::size_t parts) {
+  if (parts <= 1) return path;
+  const std::string count = std::to_string(parts);
+  std::string number = std::to_string(part);
+  number.insert(0, count.size() - number.size(), '0');
+  const auto slash = path.rfind('/');
+  const auto dot = path.rfind('.');
+  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  if (!has_extension) return path + "-" + number;
+  return path.substr(0, dot) + "-" + number + path.substr(dot);
+}
+
+}  // namespace glimvora::render
