@@ -17,13 +17,17 @@ namespace {
 // while the program adds to it. Nodes are never freed; a forgotten one is
 // only marked.
 struct Temporary {
+  explicit Temporary(const char* name) : path(::strdup(name)) {}
   char* path;
   std::atomic<bool> live{true};
-  Temporary* next;
+  Temporary* next = nullptr;
 };
 std::atomic<Temporary*> temporaries{nullptr};
 
-constexpr int cleaned_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE, SIGXFSZ};
+// SIGPIPE keeps its action: only standard output can be a pipe, and no
+// temporary file stands for it; a reader that went away ends the program
+// quietly, as it ends cat.
+constexpr int cleaned_signals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void on_signal(int number) {
   for (Temporary* t = temporaries.load(); t; t = t->next)
@@ -36,6 +40,9 @@ void on_signal(int number) {
 class PosixPlatform final : public glimvora::render::Platform {
  public:
   PosixPlatform() {
+    // A file-size limit is a write that fails (EFBIG): reported, and the
+    // temporary file removed, as for a full disk.
+    ::signal(SIGXFSZ, SIG_IGN);
     for (const int number : cleaned_signals) {
       struct sigaction old {};
       ::sigaction(number, nullptr, &old);
@@ -48,7 +55,8 @@ class PosixPlatform final : public glimvora::render::Platform {
   }
   bool is_terminal(std::FILE* stream) override { return ::isatty(::fileno(stream)) == 1; }
   void remove_on_signal(const char* path) override {
-    auto* t = new Temporary{::strdup(path), {}, temporaries.load()};
+    auto* t = new Temporary(path);
+    t->next = temporaries.load();
     while (!temporaries.compare_exchange_weak(t->next, t)) {
     }
   }

@@ -22,7 +22,7 @@ std::string style_sheet() {
   std::string css =
       "body{margin:0;background:#000}\n"
       "pre{margin:0;font:16px/16px \"DejaVu Sans Mono\",\"Liberation Mono\",Consolas,monospace}\n"
-      "pre span{display:inline-block;height:16px;vertical-align:top}\n"
+      "pre span{display:inline-block;height:16px;overflow:hidden;vertical-align:top}\n"
       ".k{animation:k 0.46s step-end infinite}\n"
       "@keyframes k{50%{color:transparent}}\n"
       "@media (prefers-reduced-motion:reduce){.k{animation:none}}\n";

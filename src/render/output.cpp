@@ -114,8 +114,9 @@ std::string Outputs::part_name(const std::string& path, std::size_t part, std::s
   std::string number = std::to_string(part);
   number.insert(0, count.size() - number.size(), '0');
   const auto slash = path.rfind('/');
+  const std::size_t base = slash == std::string::npos ? 0 : slash + 1;
   const auto dot = path.rfind('.');
-  const bool has_extension = dot != std::string::npos && (slash == std::string::npos || dot > slash + 1);
+  const bool has_extension = dot != std::string::npos && dot > base;  // ".png" alone is a name
   if (!has_extension) return path + "-" + number;
   return path.substr(0, dot) + "-" + number + path.substr(dot);
 }
