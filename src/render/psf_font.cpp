@@ -43,18 +43,25 @@ PsfFont PsfFont::load(const std::string& path) {
   const std::string name = front::printable_name(path, true);
   gzFile file = gzopen(path.c_str(), "rb");
   if (!file) throw RenderError(system_reason("cannot read font " + name, errno != 0 ? errno : ENOMEM));
-  std::vector<std::uint8_t> bytes(largest_font_file + 1);
-  const int n = gzread(file, bytes.data(), static_cast<unsigned>(bytes.size()));
+  // Read as it comes, in pieces: a console font is a few KB.
+  std::vector<std::uint8_t> bytes;
+  constexpr std::size_t piece = 1 << 16;
+  int n = 0;
+  do {
+    const std::size_t had = bytes.size();
+    bytes.resize(had + piece);
+    n = gzread(file, bytes.data() + had, static_cast<unsigned>(piece));
+    bytes.resize(had + (n > 0 ? static_cast<std::size_t>(n) : 0));
+  } while (n > 0 && bytes.size() <= largest_font_file);
   int error = 0;
-  const char* why = n < 0 ? gzerror(file, &error) : nullptr;
+  const std::string why = n < 0 ? gzerror(file, &error) : "";
   const int saved_errno = errno;
   gzclose(file);
   if (n < 0) {
     if (error == Z_ERRNO) throw RenderError(system_reason("cannot read font " + name, saved_errno));
-    throw RenderError("cannot read font " + name + ": " + (why ? why : "bad compressed data"));
+    throw RenderError("cannot read font " + name + ": " + why);
   }
-  if (static_cast<std::size_t>(n) > largest_font_file) throw RenderError(name + ": not a PSF font (far too large)");
-  bytes.resize(static_cast<std::size_t>(n));
+  if (bytes.size() > largest_font_file) throw RenderError(name + ": not a PSF font (far too large)");
   return parse(bytes, name);
 }
 
