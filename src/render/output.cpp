@@ -34,16 +34,26 @@ std::FILE* create_temporary(const std::string& path, std::string& temporary) {
 }  // namespace
 
 Output::Output(const std::string& path, Platform& platform)
-    : path_(path), name_(path.empty() ? "standard output" : front::printable_name(path, true)), platform_(platform) {
-  if (path_.empty()) {
+    : name_(path.empty() ? "standard output" : front::printable_name(path, true)), platform_(platform) {
+  if (path.empty()) {
     file_ = stdout;
     return;
   }
+  namespace fs = std::filesystem;
   std::error_code ec;
-  if (std::filesystem::is_directory(path_, ec)) throw RenderError("cannot write " + name_ + ": it is a directory");
-  file_ = create_temporary(path_, temporary_);
+  path_ = fs::is_symlink(path, ec) ? fs::weakly_canonical(path, ec).string() : path;
+  if (ec) path_ = path;
+  const fs::file_status status = fs::status(path_, ec);
+  if (fs::is_directory(status)) throw RenderError("cannot write " + name_ + ": it is a directory");
+  if (fs::exists(status) && !fs::is_regular_file(status)) {
+    kind_ = Kind::InPlace;
+    file_ = std::fopen(path_.c_str(), "wb");
+  } else {
+    kind_ = Kind::Replaced;
+    file_ = create_temporary(path_, temporary_);
+    if (file_) platform_.remove_on_signal(temporary_.c_str());
+  }
   if (!file_) throw RenderError(system_reason("cannot write " + name_, errno));
-  platform_.remove_on_signal(temporary_.c_str());
   std::setvbuf(file_, nullptr, _IOFBF, buffer_size);
 }
 
@@ -61,24 +71,21 @@ bool Output::write(const void* data, std::size_t size) {
 void Output::close() {
   if (error_ == 0 && std::fflush(file_) != 0) error_ = errno != 0 ? errno : EIO;
   if (error_ == 0 && std::ferror(file_)) error_ = EIO;
-  if (path_.empty()) {
-    if (error_ != 0) fail();
-    return;
+  if (kind_ != Kind::StandardOutput) {
+    std::FILE* f = file_;
+    file_ = nullptr;
+    if (std::fclose(f) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
   }
-  std::FILE* f = file_;
-  file_ = nullptr;
-  if (std::fclose(f) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
   if (error_ != 0) fail();
 }
 
 void Output::commit() {
-  if (path_.empty()) return;
-  if (std::rename(temporary_.c_str(), path_.c_str()) != 0) {
+  if (kind_ == Kind::Replaced && std::rename(temporary_.c_str(), path_.c_str()) != 0) {
     error_ = errno;
     fail();
   }
   committed_ = true;
-  platform_.forget_temporary(temporary_.c_str());
+  if (kind_ == Kind::Replaced) platform_.forget_temporary(temporary_.c_str());
 }
 
 std::string Output::failure() const { return system_reason("cannot write " + name_, error_ != 0 ? error_ : EIO); }
@@ -86,11 +93,13 @@ std::string Output::failure() const { return system_reason("cannot write " + nam
 void Output::fail() const { throw RenderError(failure()); }
 
 void Output::discard() {
-  if (path_.empty()) return;
+  if (kind_ == Kind::StandardOutput) return;
   if (file_) std::fclose(file_);
   file_ = nullptr;
-  std::remove(temporary_.c_str());
-  platform_.forget_temporary(temporary_.c_str());
+  if (kind_ == Kind::Replaced) {
+    std::remove(temporary_.c_str());
+    platform_.forget_temporary(temporary_.c_str());
+  }
 }
 
 Output& Outputs::open() {

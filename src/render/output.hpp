@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -9,10 +10,12 @@
 
 namespace glimvora::render {
 
-// One file being written. A named file is written under a temporary name
-// beside it and renamed to its own name only once it is whole, so no
-// half-written picture ever stands under the final name; standard output is
-// written as it goes.
+// One file being written. A regular file (or a name not taken yet) is
+// written under a temporary name beside it and renamed to its own name only
+// once it is whole, so no half-written picture ever stands under the final
+// name; through a symbolic link, the file it names is the one replaced.
+// What is neither (a device such as /dev/null, a FIFO) is never replaced:
+// it is written in place, as standard output is, as the output goes.
 class Output {
  public:
   // An empty path is standard output. Throws RenderError.
@@ -33,7 +36,6 @@ class Output {
   void commit();
 
   const std::string& name() const { return name_; }
-  bool is_standard_output() const { return path_.empty(); }
   bool ok() const { return error_ == 0; }
   // "cannot write NAME: reason" for the failure so far.
   std::string failure() const;
@@ -42,7 +44,9 @@ class Output {
  private:
   void discard();
 
-  std::string path_;
+  enum class Kind : std::uint8_t { StandardOutput, InPlace, Replaced };
+  Kind kind_ = Kind::StandardOutput;
+  std::string path_;  // the file replaced, links followed
   std::string name_;  // for messages
   std::string temporary_;
   Platform& platform_;

@@ -1,5 +1,7 @@
 // The program as users run it: statuses, one-line errors, warnings, --info,
 // standard input, and output that is whole or not there at all.
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +60,26 @@ TEST(Program, AFailedWriteLeavesNothingUnderTheName) {
   EXPECT_EQ(limited.err, "glimvora-render: cannot write big.html: File too large\n");
   EXPECT_EQ(testing::read_file(dir.file("big.html")), "before");
   EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"art.ans", "big.ans", "big.html"}));
+}
+
+TEST(Program, ADeviceOrFifoIsWrittenInPlaceAndALinkFollowed) {
+  testing::TempDir dir;
+  dir.write("art.ans", "art");
+  // A FIFO (as /dev/null would be) stays a FIFO: the picture goes through it.
+  ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
+  const auto fifo = run_shell(dir.path(), "timeout 10 cat pipe > got & " + testing::renderer() + " -f text -o pipe art.ans; wait");
+  EXPECT_EQ(fifo.status, 0) << fifo.err;
+  EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
+  EXPECT_EQ(testing::read_file(dir.file("got")), "art\n");
+  // Through a link, the file it names is replaced and the link stays.
+  dir.write("real.txt", "before");
+  std::filesystem::create_directory(dir.file("sub"));
+  std::filesystem::create_symlink("../real.txt", dir.file("sub/link.txt"));
+  const auto link = run_renderer(dir.path(), "-o sub/link.txt art.ans");
+  EXPECT_EQ(link.status, 0) << link.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(dir.file("sub/link.txt")));
+  EXPECT_EQ(testing::read_file(dir.file("real.txt")), "art\n");
+  EXPECT_EQ(testing::names_in(dir.file("sub")), (std::vector<std::string>{"link.txt"}));
 }
 
 TEST(Program, ASignalLeavesNoPartFileBehind) {
