@@ -1,13 +1,16 @@
 // glimvora-render: renders an ANSI art file to PNG, HTML or terminal text.
 // The renderer's few needs of the system: whether a stream is a terminal,
 // and no temporary file left behind when a signal ends the program.
+#include <langinfo.h>
 #include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <span>
+#include <string>
 
 #include "render/render.hpp"
 
@@ -54,6 +57,14 @@ class PosixPlatform final : public glimvora::render::Platform {
     }
   }
   bool is_terminal(std::FILE* stream) override { return ::isatty(::fileno(stream)) == 1; }
+  bool text_is_utf8() override {
+    // The locale's character set, read without leaving the program in it.
+    const std::string saved = std::setlocale(LC_CTYPE, nullptr);
+    bool utf8 = false;
+    if (std::setlocale(LC_CTYPE, "")) utf8 = std::strcmp(::nl_langinfo(CODESET), "UTF-8") == 0;
+    std::setlocale(LC_CTYPE, saved.c_str());
+    return utf8;
+  }
   void remove_on_signal(const char* path) override {
     auto* t = new Temporary(path);
     t->next = temporaries.load();

@@ -5,7 +5,6 @@
 #include <system_error>
 #include <vector>
 
-#include "front/printable_name.hpp"
 #include "render/render_error.hpp"
 
 namespace glimvora::render {
@@ -30,7 +29,8 @@ int spool(std::FILE* from, std::FILE*& to) {
 
 }  // namespace
 
-Input::Input(const std::string& path) : name_(path.empty() ? "standard input" : front::printable_name(path, true)) {
+Input::Input(const std::string& path, Platform& platform)
+    : name_(path.empty() ? "standard input" : shown_name(path, platform)) {
   if (path.empty()) {
     file_ = stdin;
   } else {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "render/platform.hpp"
 #include "render/sauce.hpp"
 
 namespace glimvora::render {
@@ -15,7 +16,7 @@ namespace glimvora::render {
 class Input {
  public:
   // An empty path is standard input. Throws RenderError.
-  explicit Input(const std::string& path);
+  Input(const std::string& path, Platform& platform);
   Input(const Input&) = delete;
   Input& operator=(const Input&) = delete;
 

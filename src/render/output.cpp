@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <random>
 
-#include "front/printable_name.hpp"
 #include "render/render_error.hpp"
 
 namespace glimvora::render {
@@ -34,7 +33,7 @@ std::FILE* create_temporary(const std::string& path, std::string& temporary) {
 }  // namespace
 
 Output::Output(const std::string& path, Platform& platform)
-    : name_(path.empty() ? "standard output" : front::printable_name(path, true)), platform_(platform) {
+    : name_(path.empty() ? "standard output" : shown_name(path, platform)), platform_(platform) {
   if (path.empty()) {
     file_ = stdout;
     return;

@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "console/cp437.hpp"
-#include "front/printable_name.hpp"
 #include "render/render_error.hpp"
 
 namespace glimvora::render {
@@ -39,8 +38,7 @@ bool next_utf8(const std::uint8_t*& p, const std::uint8_t* end, char32_t& cp) {
 
 }  // namespace
 
-PsfFont PsfFont::load(const std::string& path) {
-  const std::string name = front::printable_name(path, true);
+PsfFont PsfFont::load(const std::string& path, const std::string& name) {
   gzFile file = gzopen(path.c_str(), "rb");
   if (!file) throw RenderError(system_reason("cannot read font " + name, errno != 0 ? errno : ENOMEM));
   // Read as it comes, in pieces: a console font is a few KB.

@@ -12,8 +12,9 @@ namespace glimvora::render {
 // bytes, the leftmost pixel in the top bit.
 class PsfFont {
  public:
-  // The font in a file, gzip-compressed or not. Throws RenderError.
-  static PsfFont load(const std::string& path);
+  // The font in a file, gzip-compressed or not; `name` is for messages.
+  // Throws RenderError.
+  static PsfFont load(const std::string& path, const std::string& name);
   // The font in memory; `name` is for messages. Throws RenderError.
   static PsfFont parse(std::span<const std::uint8_t> bytes, const std::string& name);
 

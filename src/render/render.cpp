@@ -48,9 +48,9 @@ int render(const Options& o, Platform& platform, std::FILE* errors) {
   if (*o.format == Format::Png) {
     if (o.output.empty() && platform.is_terminal(stdout))
       throw RenderError("will not write a PNG image to a terminal: give --output");
-    font = std::make_unique<PsfFont>(PsfFont::load(o.font));
+    font = std::make_unique<PsfFont>(PsfFont::load(o.font, shown_name(o.font, platform)));
   }
-  Input input(o.input);
+  Input input(o.input, platform);
   if (!input.sauce().problem.empty()) say(errors, input.name() + ": " + input.sauce().problem + "; it is ignored");
   if (o.info) {
     print(input.sauce().sauce ? describe(*input.sauce().sauce) : "no SAUCE record\n");

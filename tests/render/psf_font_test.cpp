@@ -115,7 +115,7 @@ TEST(PsfFont, FilesThatAreNoFontAreRefused) {
     }
   }
   try {
-    PsfFont::load("/nonexistent/font.psf");
+    PsfFont::load("/nonexistent/font.psf", "/nonexistent/font.psf");
     ADD_FAILURE() << "a missing font was taken";
   } catch (const RenderError& e) {
     EXPECT_EQ(std::string(e.what()), "cannot read font /nonexistent/font.psf: No such file or directory");
@@ -124,7 +124,7 @@ TEST(PsfFont, FilesThatAreNoFontAreRefused) {
 
 TEST(PsfFont, TheDefaultFontHoldsEveryCodePage437Glyph) {
   if (!std::filesystem::exists(default_font)) GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
-  const PsfFont f = PsfFont::load(default_font);
+  const PsfFont f = PsfFont::load(default_font, default_font);
   EXPECT_EQ(f.width(), 8);
   EXPECT_EQ(f.height(), 16);
   ASSERT_TRUE(f.has_unicode_table());

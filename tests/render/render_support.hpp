@@ -81,6 +81,7 @@ class CollectedRows final : public CanvasWriter {
 class QuietPlatform final : public Platform {
  public:
   bool is_terminal(std::FILE*) override { return false; }
+  bool text_is_utf8() override { return true; }
   void remove_on_signal(const char*) override {}
   void forget_temporary(const char*) override {}
 };
@@ -93,7 +94,7 @@ std::string written(const std::string& art_path, MakeWriter make_writer, CanvasO
   {
     Outputs outputs(dir.file("out"), platform);
     auto writer = make_writer(outputs.open());
-    Input input(art_path);
+    Input input(art_path, platform);
     Progress quiet(stderr, false);
     render_canvas(input, options, *writer, quiet);
     outputs.commit_all();
@@ -103,7 +104,8 @@ std::string written(const std::string& art_path, MakeWriter make_writer, CanvasO
 
 // The canvas of a file.
 inline std::vector<std::vector<console::Cell>> canvas_of_file(const std::string& path, CanvasOptions options = {}) {
-  Input input(path);
+  QuietPlatform platform;
+  Input input(path, platform);
   CollectedRows rows;
   Progress quiet(stderr, false);
   render_canvas(input, options, rows, quiet);
