@@ -102,18 +102,13 @@ bool shows_nothing(std::span<const Cell> cells, console::BitSeven bit_seven) {
 }
 
 void render_canvas(Input& input, const CanvasOptions& options, CanvasWriter& writer, Progress& progress) {
-  std::int64_t rows = -1;
-  if (writer.needs_row_count()) {
-    if (options.screen_only) {
-      rows = 25;
-    } else {
-      RowCounter counter;
-      progress.begin(2 * input.art_size());
-      run_art(input, options, counter, progress);
-      rows = counter.rows;
-    }
-  } else {
-    progress.begin(input.art_size());
+  const bool count_first = writer.needs_row_count() && !options.screen_only;
+  progress.begin((count_first ? 2 : 1) * input.art_size());
+  std::int64_t rows = writer.needs_row_count() ? 25 : -1;
+  if (count_first) {
+    RowCounter counter;
+    run_art(input, options, counter, progress);
+    rows = counter.rows;
   }
   writer.begin(rows);
   run_art(input, options, writer, progress);

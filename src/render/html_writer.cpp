@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "console/vga_palette.hpp"
+#include "front/printable_name.hpp"
 
 namespace glimvora::render {
 
@@ -44,37 +45,12 @@ std::string style_sheet() {
 
 std::string html_text(const std::string& text) {
   std::string out;
-  for (std::size_t i = 0; i < text.size();) {
-    const auto b = static_cast<unsigned char>(text[i]);
-    if (b < 0x80) {
-      if (b == '&') out += "&amp;";
-      else if (b == '<') out += "&lt;";
-      else if (b == '>') out += "&gt;";
-      else if (b == '"') out += "&quot;";
-      else if (b < 0x20 || b == 0x7F) out += "\xEF\xBF\xBD";
-      else out += static_cast<char>(b);
-      ++i;
-      continue;
-    }
-    // A whole, shortest-form UTF-8 sequence of a character that is not a C1
-    // control or a surrogate, or one replacement character for the byte.
-    const int length = (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
-    char32_t cp = length ? b & (0x7F >> length) : 0;
-    bool ok = length > 0 && i + length <= text.size();
-    for (int k = 1; ok && k < length; ++k) {
-      const auto c = static_cast<unsigned char>(text[i + k]);
-      ok = (c & 0xC0) == 0x80;
-      cp = cp << 6 | (c & 0x3F);
-    }
-    static constexpr char32_t least[5] = {0, 0, 0x80, 0x800, 0x10000};
-    ok = ok && cp >= least[length] && cp <= 0x10FFFF && (cp < 0xD800 || cp > 0xDFFF) && cp >= 0xA0;
-    if (ok) {
-      out.append(text, i, static_cast<std::size_t>(length));
-      i += static_cast<std::size_t>(length);
-    } else {
-      out += "\xEF\xBF\xBD";
-      ++i;
-    }
+  for (const char c : front::printable_name(text, true)) {
+    if (c == '&') out += "&amp;";
+    else if (c == '<') out += "&lt;";
+    else if (c == '>') out += "&gt;";
+    else if (c == '"') out += "&quot;";
+    else out += c;
   }
   return out;
 }

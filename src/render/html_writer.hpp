@@ -28,8 +28,8 @@ class HtmlWriter final : public CanvasWriter {
   std::string line_;
 };
 
-// Text as it may stand in HTML: &, <, > and " escaped, anything that is not
-// UTF-8 (or is a control character) replaced by U+FFFD.
+// Text as it may stand in HTML: &, <, > and " escaped, control characters
+// and bytes that are not UTF-8 as "?".
 std::string html_text(const std::string& text);
 
 }  // namespace glimvora::render

@@ -40,23 +40,26 @@ Input::Input(const std::string& path, Platform& platform)
     if (!owned_) throw RenderError(system_reason("cannot open " + name_, errno));
     file_ = owned_.get();
   }
-  // A file that cannot seek (a pipe, a terminal, a device) is read once, into
+  // Standard input may stand anywhere in its file: the art starts there. A
+  // file that cannot seek (a pipe, a terminal, a device) is read once, into
   // a temporary file.
   errno = 0;
-  if (std::fseek(file_, 0, SEEK_END) != 0 || std::ftell(file_) < 0) {
+  start_ = std::ftell(file_);
+  if (start_ < 0 || std::fseek(file_, 0, SEEK_END) != 0) {
     std::FILE* copy = nullptr;
     const int error = spool(file_, copy);
     owned_.reset(copy);
     file_ = copy;
+    start_ = 0;
     if (error != 0) read_failed(error);
     if (std::fseek(file_, 0, SEEK_END) != 0) read_failed(errno);
   }
   const long end = std::ftell(file_);
-  if (end < 0) read_failed(errno);
-  size_ = static_cast<std::uint64_t>(end);
+  if (end < start_) read_failed(errno != 0 ? errno : EIO);
+  size_ = static_cast<std::uint64_t>(end - start_);
 
   std::vector<std::uint8_t> tail(size_ < sauce_block_limit ? static_cast<std::size_t>(size_) : sauce_block_limit);
-  if (std::fseek(file_, static_cast<long>(size_ - tail.size()), SEEK_SET) != 0 ||
+  if (std::fseek(file_, end - static_cast<long>(tail.size()), SEEK_SET) != 0 ||
       std::fread(tail.data(), 1, tail.size(), file_) != tail.size())
     read_failed(std::ferror(file_) ? errno : EIO);
   sauce_ = find_sauce(tail, size_);
@@ -64,7 +67,7 @@ Input::Input(const std::string& path, Platform& platform)
 }
 
 void Input::rewind() {
-  if (std::fseek(file_, 0, SEEK_SET) != 0) read_failed(errno);
+  if (std::fseek(file_, start_, SEEK_SET) != 0) read_failed(errno);
   std::clearerr(file_);
 }
 

@@ -37,7 +37,8 @@ class Input {
   std::string name_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> owned_{nullptr, &std::fclose};
   std::FILE* file_ = nullptr;  // owned_, or standard input itself
-  std::uint64_t size_ = 0;
+  long start_ = 0;             // where the art begins in it
+  std::uint64_t size_ = 0;     // bytes from there to the end
   std::uint64_t art_size_ = 0;
   SauceLookup sauce_;
 };

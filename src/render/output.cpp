@@ -11,8 +11,6 @@ namespace glimvora::render {
 
 namespace {
 
-constexpr std::size_t buffer_size = 1 << 16;
-
 // A name beside the final one that nothing else uses, created exclusively.
 std::FILE* create_temporary(const std::string& path, std::string& temporary) {
   const std::filesystem::path final_path(path);
@@ -53,7 +51,6 @@ Output::Output(const std::string& path, Platform& platform)
     if (file_) platform_.remove_on_signal(temporary_.c_str());
   }
   if (!file_) throw RenderError(system_reason("cannot write " + name_, errno));
-  std::setvbuf(file_, nullptr, _IOFBF, buffer_size);
 }
 
 Output::~Output() {
@@ -68,13 +65,12 @@ bool Output::write(const void* data, std::size_t size) {
 }
 
 void Output::close() {
+  if (!file_) return;  // closed before
   if (error_ == 0 && std::fflush(file_) != 0) error_ = errno != 0 ? errno : EIO;
   if (error_ == 0 && std::ferror(file_)) error_ = EIO;
-  if (kind_ != Kind::StandardOutput) {
-    std::FILE* f = file_;
-    file_ = nullptr;
-    if (std::fclose(f) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
-  }
+  std::FILE* f = file_;
+  file_ = nullptr;
+  if (kind_ != Kind::StandardOutput && std::fclose(f) != 0 && error_ == 0) error_ = errno != 0 ? errno : EIO;
   if (error_ != 0) fail();
 }
 

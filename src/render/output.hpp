@@ -30,7 +30,8 @@ class Output {
     if (!write(data, size)) fail();
   }
   void write_or_throw(const std::string& text) { write_or_throw(text.data(), text.size()); }
-  // Everything written and closed: throws RenderError if not.
+  // Everything written and closed (once; later calls do nothing): throws
+  // RenderError if not.
   void close();
   // The temporary file takes its own name (after close()).
   void commit();
@@ -67,7 +68,8 @@ class Outputs {
   Output& open_part(std::size_t part, std::size_t parts);
   void commit_all();
 
-  const std::string& path() const { return path_; }
+  // The name for messages.
+  std::string name() const { return path_.empty() ? "standard output" : shown_name(path_, platform_); }
   static std::string part_name(const std::string& path, std::size_t part, std::size_t parts);
 
  private:

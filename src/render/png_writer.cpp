@@ -31,8 +31,11 @@ class PngWriter::Image {
   void row(const std::uint8_t* pixels) {
     if (!write_row(pixels)) throw RenderError(reason());
   }
+  // The image ends and its file is closed: a split picture keeps no more
+  // than one file open.
   void end() {
     if (!write_end()) throw RenderError(reason());
+    output_.close();
   }
 
  private:
@@ -96,7 +99,7 @@ void PngWriter::begin(std::int64_t rows) {
   const std::int64_t height = rows * row_height;
   rows_per_image_ = png_height_limit / row_height;
   if (height > png_height_limit && !options_.split)
-    throw RenderError(outputs_.path() + ": the picture would be " + std::to_string(height) +
+    throw RenderError(outputs_.name() + ": the picture would be " + std::to_string(height) +
                       " pixels tall, more than the " + std::to_string(png_height_limit) +
                       " image viewers can be relied on to show; --split writes it as several images, "
                       "--screen the last screen only");

@@ -5,7 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "console/cp437.hpp"
 #include "render/canvas.hpp"
 #include "render/html_writer.hpp"
 #include "render/input.hpp"
@@ -34,18 +33,14 @@ void print(const std::string& text) {
 }
 
 std::string title_for(const Input& input, const std::string& path) {
-  if (input.sauce().sauce && !input.sauce().sauce->title.empty()) {
-    std::string utf8;
-    for (unsigned char b : input.sauce().sauce->title) vt::append_utf8(utf8, console::cp437_code_point(b));
-    return utf8;
-  }
+  if (input.sauce().sauce && !input.sauce().sauce->title.empty()) return utf8_of_cp437(input.sauce().sauce->title);
   return path.empty() ? "standard input" : std::filesystem::path(path).filename().string();
 }
 
 int render(const Options& o, Platform& platform, std::FILE* errors) {
   // The font first: nothing is created when it cannot be read.
   std::unique_ptr<PsfFont> font;
-  if (*o.format == Format::Png) {
+  if (o.format == Format::Png) {
     if (o.output.empty() && platform.is_terminal(stdout))
       throw RenderError("will not write a PNG image to a terminal: give --output");
     font = std::make_unique<PsfFont>(PsfFont::load(o.font, shown_name(o.font, platform)));

@@ -37,13 +37,13 @@ bool date_is_sound(const std::string& date) {
   return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
 
-std::string utf8(const std::string& cp437) {
+}  // namespace
+
+std::string utf8_of_cp437(const std::string& text) {
   std::string out;
-  for (unsigned char b : cp437) vt::append_utf8(out, console::cp437_code_point(b));
+  for (unsigned char b : text) vt::append_utf8(out, console::cp437_code_point(b));
   return out;
 }
-
-}  // namespace
 
 SauceLookup find_sauce(std::span<const std::uint8_t> tail, std::uint64_t file_size) {
   SauceLookup found;
@@ -110,9 +110,9 @@ std::string describe(const Sauce& s) {
   auto line = [&](std::string_view name, const std::string& value) {
     out.append(name).append(": ").append(value).append("\n");
   };
-  line("title", utf8(s.title));
-  line("author", utf8(s.author));
-  line("group", utf8(s.group));
+  line("title", utf8_of_cp437(s.title));
+  line("author", utf8_of_cp437(s.author));
+  line("group", utf8_of_cp437(s.group));
   line("date", s.date.empty() ? "" : s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2));
   line("data type", std::to_string(s.data_type));
   line("file type", std::to_string(s.file_type));
@@ -120,9 +120,9 @@ std::string describe(const Sauce& s) {
   line("height", std::to_string(s.height()));
   line("flags", std::to_string(s.flags));
   line("ice colours", s.ice_colours() ? "yes" : "no");
-  line("font", utf8(s.font));
+  line("font", utf8_of_cp437(s.font));
   line("comments", std::to_string(s.comments.size()));
-  for (const std::string& c : s.comments) line("comment", utf8(c));
+  for (const std::string& c : s.comments) line("comment", utf8_of_cp437(c));
   return out;
 }
 

@@ -47,6 +47,10 @@ struct SauceLookup {
 // least its last sauce_block_limit bytes.
 SauceLookup find_sauce(std::span<const std::uint8_t> tail, std::uint64_t file_size);
 
+// Code page 437 text in UTF-8: no control character comes of it, as the
+// control bytes are the PC's pictures.
+std::string utf8_of_cp437(const std::string& text);
+
 // The record as --info prints it: "name: value" lines, texts in UTF-8.
 std::string describe(const Sauce& sauce);
 

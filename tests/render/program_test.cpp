@@ -109,6 +109,10 @@ TEST(Program, StandardInputPipedOrRedirected) {
     EXPECT_EQ(r.status, 0) << command << ": " << r.err;
     EXPECT_EQ(r.out, "X\nline 2\n") << command;
   }
+  // Standard input read from where it stands in its file, not its start.
+  dir.write("lines.ans", "first\r\nsecond");
+  const auto after = run_shell(dir.path(), "{ read -r skip; " + testing::renderer() + " -f text; } < lines.ans");
+  EXPECT_EQ(after.out, "second\n") << after.err;
   // The SAUCE record at the end of a pipe is read too: iCE colours.
   const auto piped = run_shell(dir.path(), "cat art.ans | " + testing::renderer());
   EXPECT_EQ(piped.out.rfind("\x1b[38;2;170;170;170;48;2;85;85;255mX", 0), 0u) << piped.out;

@@ -187,7 +187,7 @@ TEST(HtmlFormat, WellFormedAndSelfContained) {
   EXPECT_NE(page.find(".b4{background:#aa0000}"), std::string::npos);
   EXPECT_NE(page.find(".f14{color:#ffff55}"), std::string::npos);
   EXPECT_NE(page.find("@keyframes k{50%{color:transparent}}"), std::string::npos);
-  EXPECT_NE(page.find("<title>t\xEF\xBF\xBD\xEF\xBF\xBD</title>"), std::string::npos);  // no control or stray byte
+  EXPECT_NE(page.find("<title>t?" "?</title>"), std::string::npos);  // no control or stray byte
   EXPECT_EQ(page.find("src="), std::string::npos);
   EXPECT_EQ(page.find("href="), std::string::npos);
   if (std::system("xmllint --version >/dev/null 2>&1") != 0)
