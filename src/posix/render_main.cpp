@@ -81,5 +81,6 @@ class PosixPlatform final : public glimvora::render::Platform {
 
 int main(int argc, char** argv) {
   PosixPlatform platform;
-  return glimvora::render::run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), platform, stderr);
+  return glimvora::render::run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0), platform,
+                               stderr);
 }

@@ -50,7 +50,8 @@ class CanvasRows final : public console::RowSink {
   }
   void final_screen(const console::Console& console) {
     final_screen_ = true;
-    for (int r = 0; r < console.height(); ++r) take_row({console.row(r), static_cast<std::size_t>(console.width())});
+    for (int r = 0; r < console.height(); ++r)
+      take_row({console.row(r), static_cast<std::size_t>(console.width())});
     if (written_ == 0) emit(blank_row_);
   }
   std::int64_t written() const { return written_; }

@@ -23,7 +23,8 @@ CellPainter::CellPainter(const PsfFont& font, bool nine_pixel, int scale, consol
       }
     }
   }
-  for (int a = 0; a < 256; ++a) colours_[a] = console::shown_colours(static_cast<console::Attribute>(a), bit_seven);
+  for (int a = 0; a < 256; ++a)
+    colours_[a] = console::shown_colours(static_cast<console::Attribute>(a), bit_seven);
 }
 
 void CellPainter::paint(std::span<const console::Cell> cells, int y, std::uint8_t* pixels) const {

@@ -46,11 +46,16 @@ std::string style_sheet() {
 std::string html_text(const std::string& text) {
   std::string out;
   for (const char c : front::printable_name(text, true)) {
-    if (c == '&') out += "&amp;";
-    else if (c == '<') out += "&lt;";
-    else if (c == '>') out += "&gt;";
-    else if (c == '"') out += "&quot;";
-    else out += c;
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else if (c == '"')
+      out += "&quot;";
+    else
+      out += c;
   }
   return out;
 }
@@ -68,8 +73,12 @@ void HtmlWriter::begin(std::int64_t) {
       "<html xmlns=\"http://www.w3.org/1999/xhtml\">\n"
       "<head>\n"
       "<meta charset=\"utf-8\"/>\n"
-      "<title>" + (title_.empty() ? std::string("ANSI art") : title_) + "</title>\n"
-      "<style>\n" + style_sheet() + "</style>\n"
+      "<title>" +
+      (title_.empty() ? std::string("ANSI art") : title_) +
+      "</title>\n"
+      "<style>\n" +
+      style_sheet() +
+      "</style>\n"
       "</head>\n"
       "<body>\n"
       "<pre>");

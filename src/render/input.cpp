@@ -58,7 +58,8 @@ Input::Input(const std::string& path, Platform& platform)
   if (end < start_) read_failed(errno != 0 ? errno : EIO);
   size_ = static_cast<std::uint64_t>(end - start_);
 
-  std::vector<std::uint8_t> tail(size_ < sauce_block_limit ? static_cast<std::size_t>(size_) : sauce_block_limit);
+  std::vector<std::uint8_t> tail(size_ < sauce_block_limit ? static_cast<std::size_t>(size_)
+                                                           : sauce_block_limit);
   if (std::fseek(file_, end - static_cast<long>(tail.size()), SEEK_SET) != 0 ||
       std::fread(tail.data(), 1, tail.size(), file_) != tail.size())
     read_failed(std::ferror(file_) ? errno : EIO);

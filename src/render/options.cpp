@@ -54,8 +54,7 @@ struct ValueOption {
   std::string_view name;
   char letter;
 };
-constexpr ValueOption value_options[] = {
-    {"output", 'o'}, {"format", 'f'}, {"font", 0}, {"scale", 0}};
+constexpr ValueOption value_options[] = {{"output", 'o'}, {"format", 'f'}, {"font", 0}, {"scale", 0}};
 
 // Applies one option; an error text, or empty.
 std::string apply(Options& o, std::string_view name, std::string_view value) {
@@ -181,7 +180,8 @@ ParsedOptions parse_options(std::span<const char* const> arguments) {
 
   if (!o.format) o.format = o.output.empty() ? Format::Ansi : format_of_name(o.output);
   if (!o.format) {
-    parsed.error = "cannot tell the format from the name " + o.output + ": give --format png, html, ansi or text";
+    parsed.error =
+        "cannot tell the format from the name " + o.output + ": give --format png, html, ansi or text";
   } else if (*o.format != Format::Png &&
              (o.font != default_font || o.nine_pixel || o.scale != 1 || o.split)) {
     parsed.error = "--font, --9px, --scale and --split are for png output only";

@@ -83,7 +83,9 @@ void Output::commit() {
   if (kind_ == Kind::Replaced) platform_.forget_temporary(temporary_.c_str());
 }
 
-std::string Output::failure() const { return system_reason("cannot write " + name_, error_ != 0 ? error_ : EIO); }
+std::string Output::failure() const {
+  return system_reason("cannot write " + name_, error_ != 0 ? error_ : EIO);
+}
 
 void Output::fail() const { throw RenderError(failure()); }
 

@@ -43,7 +43,8 @@ class PngWriter::Image {
     if (setjmp(png_jmpbuf(png_))) return false;
     png_set_write_fn(png_, this, &Image::on_write, &Image::on_flush);
     png_set_IHDR(png_, info_, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 4,
-                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+                 PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
     png_color palette[16];
     for (int i = 0; i < 16; ++i)
       palette[i] = {console::vga_palette[i].r, console::vga_palette[i].g, console::vga_palette[i].b};
@@ -89,7 +90,9 @@ class PngWriter::Image {
 };
 
 PngWriter::PngWriter(Outputs& outputs, const PsfFont& font, const PngOptions& options)
-    : outputs_(outputs), options_(options), painter_(font, options.nine_pixel, options.scale, options.bit_seven) {}
+    : outputs_(outputs),
+      options_(options),
+      painter_(font, options.nine_pixel, options.scale, options.bit_seven) {}
 
 PngWriter::~PngWriter() = default;
 

@@ -20,7 +20,8 @@ void Progress::maybe_draw(std::int64_t rows) {
   bar[width] = 0;
   // CR and erase to the line's end: the bar is redrawn in place.
   std::fprintf(stream_, "\r[%s] %3d%%  %.1f of %.1f MB, %lld rows\x1b[K", bar, static_cast<int>(share * 100),
-               static_cast<double>(done_) / 1e6, static_cast<double>(total_) / 1e6, static_cast<long long>(rows));
+               static_cast<double>(done_) / 1e6, static_cast<double>(total_) / 1e6,
+               static_cast<long long>(rows));
   std::fflush(stream_);
   drawn_ = true;
 }

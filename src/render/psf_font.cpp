@@ -25,7 +25,11 @@ std::uint32_t le32(const std::uint8_t* p) {
 // false and p unmoved on a malformed one.
 bool next_utf8(const std::uint8_t*& p, const std::uint8_t* end, char32_t& cp) {
   const std::uint8_t b = *p;
-  const int length = b < 0x80 ? 1 : (b & 0xE0) == 0xC0 ? 2 : (b & 0xF0) == 0xE0 ? 3 : (b & 0xF8) == 0xF0 ? 4 : 0;
+  const int length = b < 0x80             ? 1
+                     : (b & 0xE0) == 0xC0 ? 2
+                     : (b & 0xF0) == 0xE0 ? 3
+                     : (b & 0xF8) == 0xF0 ? 4
+                                          : 0;
   if (length == 0 || end - p < length) return false;
   cp = length == 1 ? b : b & (0x7F >> length);
   for (int i = 1; i < length; ++i) {
@@ -86,8 +90,8 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
     const std::uint32_t char_size = le32(data + 20);
     const std::uint32_t height = le32(data + 24);
     const std::uint32_t width = le32(data + 28);
-    if (header < 32 || header > size || count == 0 || count > 65536 || height == 0 ||
-        height > largest_side || width == 0 || width > largest_side || char_size != (width + 7) / 8 * height)
+    if (header < 32 || header > size || count == 0 || count > 65536 || height == 0 || height > largest_side ||
+        width == 0 || width > largest_side || char_size != (width + 7) / 8 * height)
       throw RenderError(name + ": not a PSF font (a PSF2 header with impossible sizes)");
     font.width_ = static_cast<int>(width);
     font.height_ = static_cast<int>(height);
@@ -114,14 +118,27 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
       if (psf1) {
         for (; end - p >= 2; p += 2) {
           const std::uint16_t v = static_cast<std::uint16_t>(p[0] | p[1] << 8);
-          if (v == 0xFFFF) { p += 2; break; }
-          if (v == 0xFFFE) { in_sequence = true; continue; }
+          if (v == 0xFFFF) {
+            p += 2;
+            break;
+          }
+          if (v == 0xFFFE) {
+            in_sequence = true;
+            continue;
+          }
           if (!in_sequence) font.by_code_point_.try_emplace(v, glyph);
         }
       } else {
         while (p < end) {
-          if (*p == 0xFF) { ++p; break; }
-          if (*p == 0xFE) { in_sequence = true; ++p; continue; }
+          if (*p == 0xFF) {
+            ++p;
+            break;
+          }
+          if (*p == 0xFE) {
+            in_sequence = true;
+            ++p;
+            continue;
+          }
           char32_t cp = 0;
           if (!next_utf8(p, end, cp)) {
             ++p;  // a malformed byte: skipped
@@ -147,7 +164,8 @@ int PsfFont::glyph_index(char32_t code_point) const {
 
 int PsfFont::glyph_for_cp437(std::uint8_t byte) const {
   if (!has_table_) return byte < glyph_count_ ? byte : -1;
-  for (const char32_t cp : {console::cp437_code_point(byte), char32_t{0xFFFD}, char32_t{'?'}, char32_t{' '}}) {
+  for (const char32_t cp :
+       {console::cp437_code_point(byte), char32_t{0xFFFD}, char32_t{'?'}, char32_t{' '}}) {
     const int index = glyph_index(cp);
     if (index >= 0) return index;
   }

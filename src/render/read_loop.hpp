@@ -19,7 +19,8 @@ int read_art(std::FILE* file, std::uint64_t limit, Feed&& feed) {
   std::array<std::uint8_t, block_size> block;
   std::uint64_t done = 0;
   while (done < limit) {
-    const std::size_t want = limit - done < block.size() ? static_cast<std::size_t>(limit - done) : block.size();
+    const std::size_t want =
+        limit - done < block.size() ? static_cast<std::size_t>(limit - done) : block.size();
     const std::size_t count = std::fread(block.data(), 1, want, file);
     if (count == 0) return std::ferror(file) ? (errno != 0 ? errno : EIO) : 0;
     done += count;

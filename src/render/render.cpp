@@ -25,7 +25,9 @@ namespace {
 
 constexpr const char* program = "glimvora-render";
 
-void say(std::FILE* errors, const std::string& line) { std::fprintf(errors, "%s: %s\n", program, line.c_str()); }
+void say(std::FILE* errors, const std::string& line) {
+  std::fprintf(errors, "%s: %s\n", program, line.c_str());
+}
 
 void print(const std::string& text) {
   if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0)
@@ -33,7 +35,8 @@ void print(const std::string& text) {
 }
 
 std::string title_for(const Input& input, const std::string& path) {
-  if (input.sauce().sauce && !input.sauce().sauce->title.empty()) return utf8_of_cp437(input.sauce().sauce->title);
+  if (input.sauce().sauce && !input.sauce().sauce->title.empty())
+    return utf8_of_cp437(input.sauce().sauce->title);
   return path.empty() ? "standard input" : std::filesystem::path(path).filename().string();
 }
 
@@ -46,7 +49,8 @@ int render(const Options& o, Platform& platform, std::FILE* errors) {
     font = std::make_unique<PsfFont>(PsfFont::load(o.font, shown_name(o.font, platform)));
   }
   Input input(o.input, platform);
-  if (!input.sauce().problem.empty()) say(errors, input.name() + ": " + input.sauce().problem + "; it is ignored");
+  if (!input.sauce().problem.empty())
+    say(errors, input.name() + ": " + input.sauce().problem + "; it is ignored");
   if (o.info) {
     print(input.sauce().sauce ? describe(*input.sauce().sauce) : "no SAUCE record\n");
     return 0;
@@ -61,17 +65,14 @@ int render(const Options& o, Platform& platform, std::FILE* errors) {
   std::unique_ptr<CanvasWriter> writer;
   switch (*o.format) {
     case Format::Png:
-      writer = std::make_unique<PngWriter>(outputs, *font, PngOptions{o.nine_pixel, o.scale, o.split, canvas.bit_seven});
+      writer = std::make_unique<PngWriter>(outputs, *font,
+                                           PngOptions{o.nine_pixel, o.scale, o.split, canvas.bit_seven});
       break;
     case Format::Html:
       writer = std::make_unique<HtmlWriter>(outputs.open(), canvas.bit_seven, title_for(input, o.input));
       break;
-    case Format::Ansi:
-      writer = std::make_unique<AnsiWriter>(outputs.open(), canvas.bit_seven);
-      break;
-    case Format::Text:
-      writer = std::make_unique<TextWriter>(outputs.open());
-      break;
+    case Format::Ansi: writer = std::make_unique<AnsiWriter>(outputs.open(), canvas.bit_seven); break;
+    case Format::Text: writer = std::make_unique<TextWriter>(outputs.open()); break;
   }
   Progress progress(errors, platform.is_terminal(errors));
   render_canvas(input, canvas, *writer, progress);

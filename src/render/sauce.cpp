@@ -69,7 +69,8 @@ SauceLookup find_sauce(std::span<const std::uint8_t> tail, std::uint64_t file_si
   s.author = field(r + 42, 20);
   s.group = field(r + 62, 20);
   s.date = field(r + 82, 8);
-  s.file_size = static_cast<std::uint32_t>(r[90] | r[91] << 8 | r[92] << 16 | static_cast<std::uint32_t>(r[93]) << 24);
+  s.file_size =
+      static_cast<std::uint32_t>(r[90] | r[91] << 8 | r[92] << 16 | static_cast<std::uint32_t>(r[93]) << 24);
   s.data_type = r[94];
   s.file_type = r[95];
   for (int i = 0; i < 4; ++i) s.type_info[i] = word(r + 96 + 2 * i);
@@ -89,16 +90,18 @@ SauceLookup find_sauce(std::span<const std::uint8_t> tail, std::uint64_t file_si
   if (comment_count > 0) {
     const std::uint64_t block = comment_id.size() + comment_count * comment_line;
     if (block > s.block_start || block > tail.size() - sauce_record_size) {
-      found.problem = "the SAUCE comment count (" + std::to_string(comment_count) + ") points outside the file";
+      found.problem =
+          "the SAUCE comment count (" + std::to_string(comment_count) + ") points outside the file";
       return found;
     }
     const std::uint8_t* c = r - block;
     if (!starts_with(c, comment_id)) {
-      found.problem = "the SAUCE comment count (" + std::to_string(comment_count) +
-                      ") does not lead to a comment block";
+      found.problem =
+          "the SAUCE comment count (" + std::to_string(comment_count) + ") does not lead to a comment block";
       return found;
     }
-    for (int i = 0; i < comment_count; ++i) s.comments.push_back(field(c + comment_id.size() + i * comment_line, comment_line));
+    for (int i = 0; i < comment_count; ++i)
+      s.comments.push_back(field(c + comment_id.size() + i * comment_line, comment_line));
     s.block_start -= block;
   }
   found.sauce = std::move(s);
@@ -113,7 +116,8 @@ std::string describe(const Sauce& s) {
   line("title", utf8_of_cp437(s.title));
   line("author", utf8_of_cp437(s.author));
   line("group", utf8_of_cp437(s.group));
-  line("date", s.date.empty() ? "" : s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2));
+  line("date",
+       s.date.empty() ? "" : s.date.substr(0, 4) + "-" + s.date.substr(4, 2) + "-" + s.date.substr(6, 2));
   line("data type", std::to_string(s.data_type));
   line("file type", std::to_string(s.file_type));
   line("width", std::to_string(s.width()));

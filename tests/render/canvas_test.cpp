@@ -63,11 +63,17 @@ TEST(Canvas, RowsAtTheEndThatShowNothingAreLeftOff) {
       {"blanks in bright white on black show nothing", "a\r\n\x1b[1;37m   \x1b[0m", {}, 1},
       {"NUL and FFh are blanks too", std::string("a\r\n\0\xFF", 5), {}, 1},
       {"bit 7 as blink: a blinking blank shows nothing", "a\r\n\x1b[5m \x1b[0m", {}, 1},
-      {"bit 7 as a bright background: dark grey shows", "a\r\n\x1b[5m \x1b[0m", {false, BitSeven::BrightBackground}, 2},
+      {"bit 7 as a bright background: dark grey shows",
+       "a\r\n\x1b[5m \x1b[0m",
+       {false, BitSeven::BrightBackground},
+       2},
       {"an empty file: one blank row", "", {}, 1},
       {"back into the rows that scrolled out", "top" + std::string(30, '\n') + "\x1b[2J", {}, 1},
       {"--screen: all 25 rows, whatever they show", "a", {true, BitSeven::Blink}, 25},
-      {"--screen: the scrolled-out rows are not in it", "top" + std::string(30, '\n') + "\rbottom", {true, BitSeven::Blink}, 25},
+      {"--screen: the scrolled-out rows are not in it",
+       "top" + std::string(30, '\n') + "\rbottom",
+       {true, BitSeven::Blink},
+       25},
   };
   for (const auto& c : cases) {
     const auto rows = canvas_of(c.bytes, c.options);
@@ -96,7 +102,10 @@ TEST(Canvas, ReadingEndsAtTheFirstByte26AndBeforeASauceBlock) {
   const auto no_stop = canvas_of("art" + testing::SauceFields{}.record());
   ASSERT_EQ(no_stop.size(), 1u);
   EXPECT_EQ(text_of(no_stop[0]), "art");
-  const auto stop = canvas_of(std::string("before\x1a" "after\r\nmore", 18));
+  const auto stop =
+      canvas_of(std::string("before\x1a"
+                            "after\r\nmore",
+                            18));
   ASSERT_EQ(stop.size(), 1u);
   EXPECT_EQ(text_of(stop[0]), "before");
 }

@@ -41,7 +41,8 @@ TEST(Options, FormsOfTheSameOptions) {
     EXPECT_EQ(p.options.format, c.format) << shown;
     EXPECT_EQ(p.options.scale, c.scale) << shown;
   }
-  const ParsedOptions p = parse({"--ice", "--blink", "--screen", "--9px", "--split", "-o", "a.png", "--font", "f.psf"});
+  const ParsedOptions p =
+      parse({"--ice", "--blink", "--screen", "--9px", "--split", "-o", "a.png", "--font", "f.psf"});
   EXPECT_EQ(p.options.bit_seven, console::BitSeven::Blink);  // the last one given
   EXPECT_TRUE(p.options.screen_only && p.options.nine_pixel && p.options.split);
   EXPECT_EQ(p.options.font, "f.psf");
@@ -62,7 +63,8 @@ TEST(Options, UsageErrors) {
       {{"--format=gif", "a"}, "unknown format 'gif' (png, html, ansi or text)"},
       {{"--scale=0", "a"}, "--scale takes a whole number from 1 to 8, not '0'"},
       {{"--scale=2x", "a"}, "--scale takes a whole number from 1 to 8, not '2x'"},
-      {{"-o", "art.jpg", "a"}, "cannot tell the format from the name art.jpg: give --format png, html, ansi or text"},
+      {{"-o", "art.jpg", "a"},
+       "cannot tell the format from the name art.jpg: give --format png, html, ansi or text"},
       {{"--9px", "-o", "a.html", "a"}, "--font, --9px, --scale and --split are for png output only"},
       {{"--scale=2", "a"}, "--font, --9px, --scale and --split are for png output only"},
       {{"--split", "-f", "png", "a"}, "--split writes several files: give their name with --output"},

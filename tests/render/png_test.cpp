@@ -26,7 +26,8 @@ const std::string cells =
 class PngOutput : public ::testing::Test {
  protected:
   void SetUp() override {
-    if (!std::filesystem::exists(default_font)) GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
+    if (!std::filesystem::exists(default_font))
+      GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
     dir.write("cells.ans", cells);
   }
   testing::Image render(const std::string& options) {
@@ -77,7 +78,8 @@ TEST_F(PngOutput, TheNinthColumnRepeatsTheEighthForLineDrawingOnly) {
 }
 
 TEST(PngSize, TooTallIsRefusedOrSplit) {
-  if (!std::filesystem::exists(default_font)) GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
+  if (!std::filesystem::exists(default_font))
+    GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
   testing::TempDir dir;
   // One row more than fits in one image at 16 pixels a row.
   const std::int64_t rows = png_height_limit / 16 + 1;
@@ -88,15 +90,17 @@ TEST(PngSize, TooTallIsRefusedOrSplit) {
 
   const auto refused = run_renderer(dir.path(), "-o tall.png tall.ans");
   EXPECT_EQ(refused.status, 1);
-  EXPECT_EQ(refused.err,
-            "glimvora-render: tall.png: the picture would be 65536 pixels tall, more than the 65535 image viewers "
-            "can be relied on to show; --split writes it as several images, --screen the last screen only\n");
+  EXPECT_EQ(
+      refused.err,
+      "glimvora-render: tall.png: the picture would be 65536 pixels tall, more than the 65535 image viewers "
+      "can be relied on to show; --split writes it as several images, --screen the last screen only\n");
   EXPECT_EQ(testing::read_file(dir.file("tall.png")), "the picture of before");
   EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"tall.ans", "tall.png"}));
 
   const auto split = run_renderer(dir.path(), "--split -o tall.png tall.ans");
   ASSERT_EQ(split.status, 0) << split.err;
-  EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"tall-1.png", "tall-2.png", "tall.ans", "tall.png"}));
+  EXPECT_EQ(testing::names_in(dir.path()),
+            (std::vector<std::string>{"tall-1.png", "tall-2.png", "tall.ans", "tall.png"}));
   const testing::Image first = read_png(dir.file("tall-1.png"));
   const testing::Image second = read_png(dir.file("tall-2.png"));
   EXPECT_EQ(first.height, 65520);

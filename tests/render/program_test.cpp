@@ -25,13 +25,16 @@ TEST(Program, ErrorsAreOneLineAndAStatus) {
   } cases[] = {
       {"missing.ans", 1, "glimvora-render: cannot open missing.ans: No such file or directory\n"},
       {"folder", 1, "glimvora-render: folder: is a directory\n"},
-      {"-o nowhere/x.txt art.ans", 1, "glimvora-render: cannot write nowhere/x.txt: No such file or directory\n"},
+      {"-o nowhere/x.txt art.ans", 1,
+       "glimvora-render: cannot write nowhere/x.txt: No such file or directory\n"},
       {"-o folder -f text art.ans", 1, "glimvora-render: cannot write folder: it is a directory\n"},
       {"--font art.ans -o x.png art.ans", 1, "glimvora-render: art.ans: not a PSF font\n"},
       {"--font missing.psf -o x.png art.ans", 1,
        "glimvora-render: cannot read font missing.psf: No such file or directory\n"},
-      {"--bogus art.ans", 2, "glimvora-render: unknown option --bogus\nTry 'glimvora-render --help' for more.\n"},
-      {"\"$(printf 'bad\\033[2Jname.ans')\"", 1, "glimvora-render: cannot open bad?[2Jname.ans: No such file or directory\n"},
+      {"--bogus art.ans", 2,
+       "glimvora-render: unknown option --bogus\nTry 'glimvora-render --help' for more.\n"},
+      {"\"$(printf 'bad\\033[2Jname.ans')\"", 1,
+       "glimvora-render: cannot open bad?[2Jname.ans: No such file or directory\n"},
   };
   for (const auto& c : cases) {
     const auto r = run_renderer(dir.path(), c.arguments);
@@ -52,7 +55,8 @@ TEST(Program, AFailedWriteLeavesNothingUnderTheName) {
   // A file-size limit cuts the write of a larger picture short: the file of
   // before stays as it was, and the part file goes.
   std::string big;
-  for (int i = 0; i < 2000; ++i) big += "\x1b[3" + std::to_string(i % 8) + "m" + std::string(79, '#') + "\r\n";
+  for (int i = 0; i < 2000; ++i)
+    big += "\x1b[3" + std::to_string(i % 8) + "m" + std::string(79, '#') + "\r\n";
   dir.write("big.ans", big);
   dir.write("big.html", "before");
   const auto limited = run_shell(dir.path(), "ulimit -f 64; " + testing::renderer() + " -o big.html big.ans");
@@ -67,7 +71,8 @@ TEST(Program, ADeviceOrFifoIsWrittenInPlaceAndALinkFollowed) {
   dir.write("art.ans", "art");
   // A FIFO (as /dev/null would be) stays a FIFO: the picture goes through it.
   ASSERT_EQ(::mkfifo(dir.file("pipe").c_str(), 0600), 0);
-  const auto fifo = run_shell(dir.path(), "timeout 10 cat pipe > got & " + testing::renderer() + " -f text -o pipe art.ans; wait");
+  const auto fifo = run_shell(
+      dir.path(), "timeout 10 cat pipe > got & " + testing::renderer() + " -f text -o pipe art.ans; wait");
   EXPECT_EQ(fifo.status, 0) << fifo.err;
   EXPECT_TRUE(std::filesystem::is_fifo(dir.file("pipe")));
   EXPECT_EQ(testing::read_file(dir.file("got")), "art\n");
@@ -89,10 +94,13 @@ TEST(Program, ASignalLeavesNoPartFileBehind) {
   std::string art;
   for (int i = 0; i < 3000; ++i) art += "\x1b[44m \x1b[0mrow\r\n";
   dir.write("tall.ans", art);
-  const auto r = run_shell(dir.path(), testing::renderer() + " --scale 8 --split -o tall.png tall.ans & pid=$!\n"
-                                       "i=0; while [ $i -lt 500 ] && ! ls -a | grep -q 'part$'; do sleep 0.01; i=$((i+1)); done\n"
-                                       "ls -a | grep -q 'part$' && echo part file seen\n"
-                                       "kill -TERM $pid; wait $pid; echo status $?");
+  const auto r = run_shell(
+      dir.path(),
+      testing::renderer() +
+          " --scale 8 --split -o tall.png tall.ans & pid=$!\n"
+          "i=0; while [ $i -lt 500 ] && ! ls -a | grep -q 'part$'; do sleep 0.01; i=$((i+1)); done\n"
+          "ls -a | grep -q 'part$' && echo part file seen\n"
+          "kill -TERM $pid; wait $pid; echo status $?");
   EXPECT_EQ(r.out, "part file seen\nstatus 143\n") << r.err;
   EXPECT_EQ(testing::names_in(dir.path()), (std::vector<std::string>{"tall.ans"}));
 }
@@ -103,15 +111,17 @@ TEST(Program, StandardInputPipedOrRedirected) {
   sauce.flags = 1;  // iCE
   dir.write("art.ans", "\x1b[5;44mX\x1b[0m\r\nline 2\x1a" + sauce.record());
   for (const char* command : {" -f text < art.ans", " -f text - < art.ans", " -f text < art.ans | cat"}) {
-    const std::string line = std::string(command).ends_with("| cat") ? "cat art.ans | " + testing::renderer() + " -f text"
-                                                                     : testing::renderer() + command;
+    const std::string line = std::string(command).ends_with("| cat")
+                                 ? "cat art.ans | " + testing::renderer() + " -f text"
+                                 : testing::renderer() + command;
     const auto r = run_shell(dir.path(), line);
     EXPECT_EQ(r.status, 0) << command << ": " << r.err;
     EXPECT_EQ(r.out, "X\nline 2\n") << command;
   }
   // Standard input read from where it stands in its file, not its start.
   dir.write("lines.ans", "first\r\nsecond");
-  const auto after = run_shell(dir.path(), "{ read -r skip; " + testing::renderer() + " -f text; } < lines.ans");
+  const auto after =
+      run_shell(dir.path(), "{ read -r skip; " + testing::renderer() + " -f text; } < lines.ans");
   EXPECT_EQ(after.out, "second\n") << after.err;
   // The SAUCE record at the end of a pipe is read too: iCE colours.
   const auto piped = run_shell(dir.path(), "cat art.ans | " + testing::renderer());
@@ -132,9 +142,10 @@ TEST(Program, InfoAndWarnings) {
 
   const auto info = run_renderer(dir.path(), "--info sauce.ans");
   EXPECT_EQ(info.status, 0);
-  EXPECT_EQ(info.out,
-            "title: Sunset\nauthor: Author\ngroup: Group\ndate: 1996-05-04\ndata type: 1\nfile type: 1\n"
-            "width: 80\nheight: 25\nflags: 0\nice colours: no\nfont: IBM VGA\ncomments: 1\ncomment: by the sea\n");
+  EXPECT_EQ(
+      info.out,
+      "title: Sunset\nauthor: Author\ngroup: Group\ndate: 1996-05-04\ndata type: 1\nfile type: 1\n"
+      "width: 80\nheight: 25\nflags: 0\nice colours: no\nfont: IBM VGA\ncomments: 1\ncomment: by the sea\n");
   EXPECT_EQ(info.err, "");
   const auto none = run_renderer(dir.path(), "--info plain.ans");
   EXPECT_EQ(none.out, "no SAUCE record\n");

@@ -101,10 +101,16 @@ TEST(PsfFont, FilesThatAreNoFontAreRefused) {
   } cases[] = {
       {"text", {'h', 'e', 'l', 'l', 'o'}, "f: not a PSF font"},
       {"empty", {}, "f: not a PSF font"},
-      {"a PSF1 header and half its glyphs", [] { Bytes b = {0x36, 0x04, 0, 16}; b.resize(4 + 128 * 16); return b; }(),
+      {"a PSF1 header and half its glyphs",
+       [] {
+         Bytes b = {0x36, 0x04, 0, 16};
+         b.resize(4 + 128 * 16);
+         return b;
+       }(),
        "f: the PSF font is cut short"},
       {"glyphs 0 rows tall", {0x36, 0x04, 0, 0}, "f: not a PSF font (glyphs 0 rows tall)"},
-      {"a PSF2 glyph size that does not fit", psf2, "f: not a PSF font (a PSF2 header with impossible sizes)"},
+      {"a PSF2 glyph size that does not fit", psf2,
+       "f: not a PSF font (a PSF2 header with impossible sizes)"},
   };
   for (const auto& c : cases) {
     try {
@@ -123,7 +129,8 @@ TEST(PsfFont, FilesThatAreNoFontAreRefused) {
 }
 
 TEST(PsfFont, TheDefaultFontHoldsEveryCodePage437Glyph) {
-  if (!std::filesystem::exists(default_font)) GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
+  if (!std::filesystem::exists(default_font))
+    GTEST_SKIP() << default_font << " is missing (Debian package console-data)";
   const PsfFont f = PsfFont::load(default_font, default_font);
   EXPECT_EQ(f.width(), 8);
   EXPECT_EQ(f.height(), 16);

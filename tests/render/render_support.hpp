@@ -71,7 +71,9 @@ inline std::string fixture(const std::string& name) {
 // The rows a writer was given.
 class CollectedRows final : public CanvasWriter {
  public:
-  void write_row(std::span<const console::Cell> cells) override { rows.emplace_back(cells.begin(), cells.end()); }
+  void write_row(std::span<const console::Cell> cells) override {
+    rows.emplace_back(cells.begin(), cells.end());
+  }
   void finish() override { finished = true; }
   std::vector<std::vector<console::Cell>> rows;
   bool finished = false;
@@ -103,7 +105,8 @@ std::string written(const std::string& art_path, MakeWriter make_writer, CanvasO
 }
 
 // The canvas of a file.
-inline std::vector<std::vector<console::Cell>> canvas_of_file(const std::string& path, CanvasOptions options = {}) {
+inline std::vector<std::vector<console::Cell>> canvas_of_file(const std::string& path,
+                                                              CanvasOptions options = {}) {
   QuietPlatform platform;
   Input input(path, platform);
   CollectedRows rows;
@@ -180,8 +183,8 @@ inline std::string renderer() { return std::string(GLIMVORA_BINARY_DIR) + "/glim
 inline RunResult run_shell(const std::string& directory, const std::string& command) {
   const std::string out = directory + "/.stdout";
   const std::string err = directory + "/.stderr";
-  const std::string line = "cd " + glimvora::testing::shell_quote(directory) + " && { " + command + " ; } </dev/null >" +
-                           out + " 2>" + err;
+  const std::string line = "cd " + glimvora::testing::shell_quote(directory) + " && { " + command +
+                           " ; } </dev/null >" + out + " 2>" + err;
   const int raw = std::system(line.c_str());
   RunResult r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
@@ -199,7 +202,8 @@ inline RunResult run_renderer(const std::string& directory, const std::string& a
 // The names in a directory, dot files included.
 inline std::vector<std::string> names_in(const std::string& directory) {
   std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(directory)) names.push_back(e.path().filename().string());
+  for (const auto& e : std::filesystem::directory_iterator(directory))
+    names.push_back(e.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

@@ -60,18 +60,29 @@ TEST(Sauce, BrokenOrAbsentRecordsAreIgnored) {
       {"a file shorter than a record", "tiny", ""},
       {"a record cut short", art + sound.substr(0, sound.size() - 10), "the SAUCE record is cut short"},
       {"a short file that is a cut record", "SAUCE00 cut", "the SAUCE record is cut short"},
-      {"another version", art + [&] { std::string r = sound; r[sound.size() - 128 + 6] = '1'; return r; }(),
+      {"another version",
+       art +
+           [&] {
+             std::string r = sound;
+             r[sound.size() - 128 + 6] = '1';
+             return r;
+           }(),
        "the SAUCE record has an unknown version"},
       {"a date of letters", art + with([](SauceFields& f) { f.date = "May 1996"; }).record(),
        "the SAUCE record has a bad date"},
-      {"month 13", art + with([](SauceFields& f) { f.date = "19961304"; }).record(), "the SAUCE record has a bad date"},
+      {"month 13", art + with([](SauceFields& f) { f.date = "19961304"; }).record(),
+       "the SAUCE record has a bad date"},
       {"an unknown data type", art + with([](SauceFields& f) { f.data_type = 9; }).record(),
        "the SAUCE record has an unknown data type 9"},
-      {"a comment count past the file's start",
-       with([](SauceFields& f) { f.comments.clear(); f.comment_count = 200; }).record(),
+      {"a comment count past the file's start", with([](SauceFields& f) {
+                                                  f.comments.clear();
+                                                  f.comment_count = 200;
+                                                }).record(),
        "the SAUCE comment count (200) points outside the file"},
-      {"a comment count with no comment block",
-       art + with([](SauceFields& f) { f.comments.clear(); f.comment_count = 2; }).record(),
+      {"a comment count with no comment block", art + with([](SauceFields& f) {
+                                                        f.comments.clear();
+                                                        f.comment_count = 2;
+                                                      }).record(),
        "the SAUCE comment count (2) does not lead to a comment block"},
   };
   for (const auto& c : cases) {
@@ -81,10 +92,16 @@ TEST(Sauce, BrokenOrAbsentRecordsAreIgnored) {
   }
   // A blank date and a font of NULs are sound; the iCE flag counts only for
   // text art.
-  const SauceLookup blank = look(art + with([](SauceFields& f) { f.date = ""; f.font = ""; }).record());
+  const SauceLookup blank = look(art + with([](SauceFields& f) {
+                                         f.date = "";
+                                         f.font = "";
+                                       }).record());
   ASSERT_TRUE(blank.sauce);
   EXPECT_EQ(blank.sauce->date, "");
-  const SauceLookup bitmap = look(art + with([](SauceFields& f) { f.data_type = 2; f.flags = 1; }).record());
+  const SauceLookup bitmap = look(art + with([](SauceFields& f) {
+                                          f.data_type = 2;
+                                          f.flags = 1;
+                                        }).record());
   ASSERT_TRUE(bitmap.sauce);
   EXPECT_FALSE(bitmap.sauce->ice_colours());
 }
@@ -94,7 +111,8 @@ TEST(Sauce, TextsPrintAsUtf8WithNoControlCharacters) {
   f.title = "\x01 caf\x82 \x1b[2J";  // a smiley, e acute, an ESC
   const SauceLookup found = look(f.record());
   ASSERT_TRUE(found.sauce);
-  EXPECT_NE(describe(*found.sauce).find("title: \xE2\x98\xBA caf\xC3\xA9 \xE2\x86\x90[2J\n"), std::string::npos)
+  EXPECT_NE(describe(*found.sauce).find("title: \xE2\x98\xBA caf\xC3\xA9 \xE2\x86\x90[2J\n"),
+            std::string::npos)
       << describe(*found.sauce);
 }
 

@@ -45,7 +45,8 @@ TEST(AnsiInTmux, CatShowsTheViewersScreen) {
       tmux.tmux({"capture-pane", "-p", "-e", "-N", "-t", "main"}).output);
   // The canvas ends at the file's last row, 14; the model's rows below it
   // show nothing, and the pane's are its own blanks.
-  const std::size_t canvas_rows = testing::canvas_of_file(testing::fixture("colours_moves_erases.ans")).size();
+  const std::size_t canvas_rows =
+      testing::canvas_of_file(testing::fixture("colours_moves_erases.ans")).size();
   ASSERT_EQ(canvas_rows, 14u);
   ASSERT_GE(rows.size(), canvas_rows);
   for (std::size_t r = 0; r < 25; ++r) {
@@ -81,9 +82,10 @@ std::string chromium_unavailable() {
 
 // The page drawn by headless Chromium into a PNG.
 testing::Image draw_page(const testing::TempDir& dir, const std::string& page) {
-  std::string command = "chromium --headless --disable-gpu --no-first-run --disable-background-networking "
-                        "--disable-component-update --disable-sync --user-data-dir=" + dir.file("profile") +
-                        " --hide-scrollbars --window-size=1000,600 --screenshot=" + dir.file("shot.png");
+  std::string command =
+      "chromium --headless --disable-gpu --no-first-run --disable-background-networking "
+      "--disable-component-update --disable-sync --user-data-dir=" +
+      dir.file("profile") + " --hide-scrollbars --window-size=1000,600 --screenshot=" + dir.file("shot.png");
   if (::geteuid() == 0) command += " --no-sandbox";  // the sandbox cannot start as root
   const auto r = testing::run_shell(dir.path(), command + " file://" + page);
   EXPECT_EQ(r.status, 0) << r.err;
@@ -96,9 +98,11 @@ TEST(HtmlInChromium, ChosenCellsInTheirColours) {
   // whatever the browser's font. Row 2: red, a yellow full block, a blank
   // blinking on green, light grey, a light magenta full block, and "A" on
   // blue with the & < > the page must escape.
-  const std::string art = "\x1b[44m" + std::string(80, ' ') +
-                          "\x1b[41m \x1b[0;1;33m\xDB\x1b[0;5;42m \x1b[0;47m \x1b[0;1;35m\xDB\x1b[0;44m&<>\x1b[0m\r\n"
-                          "\x1b[46m" + std::string(80, ' ');
+  const std::string art =
+      "\x1b[44m" + std::string(80, ' ') +
+      "\x1b[41m \x1b[0;1;33m\xDB\x1b[0;5;42m \x1b[0;47m \x1b[0;1;35m\xDB\x1b[0;44m&<>\x1b[0m\r\n"
+      "\x1b[46m" +
+      std::string(80, ' ');
   struct Case {
     const char* options;
     std::uint32_t blinking_blank;
@@ -106,7 +110,8 @@ TEST(HtmlInChromium, ChosenCellsInTheirColours) {
   for (const auto& c : cases) {
     testing::TempDir dir;
     dir.write("cells.ans", art);
-    const auto rendered = testing::run_renderer(dir.path(), std::string(c.options) + " -o cells.html cells.ans");
+    const auto rendered =
+        testing::run_renderer(dir.path(), std::string(c.options) + " -o cells.html cells.ans");
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     const testing::Image shot = draw_page(dir, dir.file("cells.html"));
     ASSERT_GT(shot.width, 0);
@@ -135,7 +140,8 @@ TEST(HtmlInChromium, ChosenCellsInTheirColours) {
     for (int column = 5; column < 8; ++column) {
       bool ink = false;
       for (int y = 18; y < 30; ++y)
-        for (int x = static_cast<int>(column * cell_width) + 1; x < static_cast<int>((column + 1) * cell_width) - 1; ++x)
+        for (int x = static_cast<int>(column * cell_width) + 1;
+             x < static_cast<int>((column + 1) * cell_width) - 1; ++x)
           ink |= shot.at(x, y) != blue;
       EXPECT_TRUE(ink) << c.options << ": no glyph in column " << column;
     }

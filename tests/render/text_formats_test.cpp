@@ -22,8 +22,8 @@ using glimvora::testing::ReplayColour;
 using glimvora::testing::TerminalReplay;
 
 std::string ansi_of(const std::string& path, BitSeven bit_seven = BitSeven::Blink) {
-  return testing::written(
-      path, [&](Output& o) { return std::make_unique<AnsiWriter>(o, bit_seven); }, {false, bit_seven});
+  return testing::written(path, [&](Output& o) { return std::make_unique<AnsiWriter>(o, bit_seven); },
+                          {false, bit_seven});
 }
 
 // What a terminal gets from `cat`: the line discipline turns LF into CR LF.
@@ -39,7 +39,8 @@ std::string as_the_terminal_gets_it(const std::string& text) {
 std::string every_byte_in_every_colour() {
   std::string art;
   for (int b = 0; b < 256; ++b) {
-    art += "\x1b[" + std::to_string(30 + b % 8) + ";" + std::to_string(40 + (b / 8) % 8) + (b % 3 ? ";5" : "") + "m";
+    art += "\x1b[" + std::to_string(30 + b % 8) + ";" + std::to_string(40 + (b / 8) % 8) +
+           (b % 3 ? ";5" : "") + "m";
     if (b != 27 && b != 26) art += static_cast<char>(b);
     art += "\x1b[0m";
   }
@@ -80,8 +81,10 @@ TEST(AnsiFormat, ReplaysAsTheModelsCells) {
         const auto shown = console::shown_colours(cell.attr, BitSeven::Blink);
         const auto& got = replay.cell(c, static_cast<int>(r));
         EXPECT_EQ(got.glyph, console::cp437_code_point(cell.glyph)) << name << " at " << c << "," << r;
-        EXPECT_EQ(got.fg, (ReplayColour{ReplayColour::Kind::Rgb, testing::rgb_of(shown.foreground)})) << name << " at " << c << "," << r;
-        EXPECT_EQ(got.bg, (ReplayColour{ReplayColour::Kind::Rgb, testing::rgb_of(shown.background)})) << name << " at " << c << "," << r;
+        EXPECT_EQ(got.fg, (ReplayColour{ReplayColour::Kind::Rgb, testing::rgb_of(shown.foreground)}))
+            << name << " at " << c << "," << r;
+        EXPECT_EQ(got.bg, (ReplayColour{ReplayColour::Kind::Rgb, testing::rgb_of(shown.background)}))
+            << name << " at " << c << "," << r;
         EXPECT_EQ(got.blink, shown.blink) << name << " at " << c << "," << r;
       }
   }
@@ -91,8 +94,12 @@ TEST(AnsiFormat, BitSevenAsABrightBackground) {
   testing::TempDir dir;
   const std::string path = dir.write("a.ans", "\x1b[5;41mX");
   // Light red, not blink; then back to the black of an untouched cell.
-  EXPECT_EQ(ansi_of(path, BitSeven::BrightBackground).rfind("\x1b[38;2;170;170;170;48;2;255;85;85mX\x1b[48;2;0;0;0m ", 0), 0u);
-  EXPECT_EQ(ansi_of(path, BitSeven::Blink).rfind("\x1b[38;2;170;170;170;48;2;170;0;0;5mX\x1b[48;2;0;0;0;25m ", 0), 0u);
+  EXPECT_EQ(ansi_of(path, BitSeven::BrightBackground)
+                .rfind("\x1b[38;2;170;170;170;48;2;255;85;85mX\x1b[48;2;0;0;0m ", 0),
+            0u);
+  EXPECT_EQ(
+      ansi_of(path, BitSeven::Blink).rfind("\x1b[38;2;170;170;170;48;2;170;0;0;5mX\x1b[48;2;0;0;0;25m ", 0),
+      0u);
 }
 
 TEST(TextFormat, GlyphsInUtf8WithoutTrailingBlanks) {
@@ -105,7 +112,7 @@ TEST(TextFormat, GlyphsInUtf8WithoutTrailingBlanks) {
 // The page's text: the <pre> with the markup taken out and the entities read.
 struct Page {
   std::string head;
-  std::vector<std::string> rows;            // glyphs of each row
+  std::vector<std::string> rows;                  // glyphs of each row
   std::vector<std::vector<std::string>> classes;  // the class of each cell
 };
 Page read_page(const std::string& html) {
@@ -156,7 +163,8 @@ TEST(HtmlFormat, EachCellsGlyphAndColourClasses) {
     const std::string path = dir.write("all.ans", every_byte_in_every_colour() + "\r\n<&>\x1b[1;5;46m\"");
     const auto canvas = testing::canvas_of_file(path, {false, bit_seven});
     const std::string html = testing::written(
-        path, [&](Output& o) { return std::make_unique<HtmlWriter>(o, bit_seven, "A & <B>"); }, {false, bit_seven});
+        path, [&](Output& o) { return std::make_unique<HtmlWriter>(o, bit_seven, "A & <B>"); },
+        {false, bit_seven});
     const Page page = read_page(html);
     EXPECT_NE(page.head.find("<title>A &amp; &lt;B&gt;</title>"), std::string::npos);
     ASSERT_EQ(page.rows.size(), canvas.size());
@@ -187,7 +195,9 @@ TEST(HtmlFormat, WellFormedAndSelfContained) {
   EXPECT_NE(page.find(".b4{background:#aa0000}"), std::string::npos);
   EXPECT_NE(page.find(".f14{color:#ffff55}"), std::string::npos);
   EXPECT_NE(page.find("@keyframes k{50%{color:transparent}}"), std::string::npos);
-  EXPECT_NE(page.find("<title>t?" "?</title>"), std::string::npos);  // no control or stray byte
+  EXPECT_NE(page.find("<title>t?"
+                      "?</title>"),
+            std::string::npos);  // no control or stray byte
   EXPECT_EQ(page.find("src="), std::string::npos);
   EXPECT_EQ(page.find("href="), std::string::npos);
   if (std::system("xmllint --version >/dev/null 2>&1") != 0)
