@@ -19,7 +19,7 @@ CellPainter::CellPainter(const PsfFont& font, bool nine_pixel, int scale, consol
       std::uint8_t* out = &ink_[(static_cast<std::size_t>(b) * glyph_rows_ + y) * cell_width_];
       for (int x = 0; x < columns; ++x) {
         const bool ink = x < font.width() ? ink_at(x) : line_drawing && ink_at(font.width() - 1);
-        if (ink) std::fill(out + x * scale, out + (x + 1) * scale, 0xFF);
+        if (ink) std::fill_n(out + static_cast<std::ptrdiff_t>(x) * scale, scale, 0xFF);
       }
     }
   }

@@ -121,73 +121,87 @@ std::optional<Format> format_of_name(std::string_view path) {
   return std::nullopt;
 }
 
+namespace {
+
+// The command line, one argument at a time; an option's value may be the
+// next one.
+class Arguments {
+ public:
+  explicit Arguments(std::span<const char* const> arguments) : arguments_(arguments) {}
+  bool next(std::string_view& arg) {
+    if (at_ == arguments_.size()) return false;
+    arg = arguments_[at_++];
+    return true;
+  }
+
+ private:
+  std::span<const char* const> arguments_;
+  std::size_t at_ = 0;
+};
+
+// --name, --name=value or --name value.
+std::string long_option(Options& o, std::string_view arg, Arguments& rest) {
+  const auto equals = arg.find('=');
+  const std::string_view name = arg.substr(2, equals == std::string_view::npos ? equals : equals - 2);
+  const bool has_value = equals != std::string_view::npos;
+  if (!takes_value(name))
+    return has_value ? "--" + std::string(name) + " takes no value" : apply(o, name, "");
+  std::string_view value;
+  if (has_value) return apply(o, name, arg.substr(equals + 1));
+  if (rest.next(value)) return apply(o, name, value);
+  return "--" + std::string(name) + " needs a value";
+}
+
+// Short options, grouped as -hV; a value follows its letter or is the next
+// argument (-oFILE, -o FILE).
+std::string short_options(Options& o, std::string_view arg, Arguments& rest) {
+  for (std::size_t k = 1; k < arg.size(); ++k) {
+    const std::string name = long_name_of(arg[k]);
+    const std::string option{'-', arg[k]};
+    if (name.empty()) return "unknown option " + option;
+    if (takes_value(name)) {
+      std::string_view value = arg.substr(k + 1);
+      if (value.empty() && !rest.next(value)) return option + " needs a value";
+      return apply(o, name, value);
+    }
+    if (std::string error = apply(o, name, ""); !error.empty()) return error;
+  }
+  return "";
+}
+
+// What no single option can tell: the format, and options that do not go
+// with it.
+std::string settle_format(Options& o) {
+  if (!o.format) o.format = o.output.empty() ? Format::Ansi : format_of_name(o.output);
+  if (!o.format)
+    return "cannot tell the format from the name " + o.output + ": give --format png, html, ansi or text";
+  if (*o.format != Format::Png && (o.font != default_font || o.nine_pixel || o.scale != 1 || o.split))
+    return "--font, --9px, --scale and --split are for png output only";
+  if (o.split && o.output.empty()) return "--split writes several files: give their name with --output";
+  return "";
+}
+
+}  // namespace
+
 ParsedOptions parse_options(std::span<const char* const> arguments) {
   ParsedOptions parsed;
   Options& o = parsed.options;
+  Arguments rest(arguments);
   bool have_input = false;
-  auto operand = [&](std::string_view text) {
-    if (have_input) return std::string("only one FILE can be rendered at a time");
-    have_input = true;
-    o.input = text == "-" ? "" : std::string(text);
-    return std::string();
-  };
   bool options_ended = false;
-  for (std::size_t i = 0; i < arguments.size() && parsed.error.empty(); ++i) {
-    const std::string_view arg = arguments[i];
+  std::string_view arg;
+  while (parsed.error.empty() && rest.next(arg)) {
     if (options_ended || arg == "-" || arg.size() < 2 || arg[0] != '-') {
-      parsed.error = operand(arg);
+      if (have_input) parsed.error = "only one FILE can be rendered at a time";
+      have_input = true;
+      o.input = arg == "-" ? "" : std::string(arg);
     } else if (arg == "--") {
       options_ended = true;
-    } else if (arg.starts_with("--")) {
-      const auto equals = arg.find('=');
-      const std::string_view name = arg.substr(2, equals == std::string_view::npos ? equals : equals - 2);
-      if (takes_value(name)) {
-        if (equals != std::string_view::npos) {
-          parsed.error = apply(o, name, arg.substr(equals + 1));
-        } else if (i + 1 < arguments.size()) {
-          parsed.error = apply(o, name, arguments[++i]);
-        } else {
-          parsed.error = "--" + std::string(name) + " needs a value";
-        }
-      } else if (equals != std::string_view::npos) {
-        parsed.error = "--" + std::string(name) + " takes no value";
-      } else {
-        parsed.error = apply(o, name, "");
-      }
     } else {
-      // Short options, grouped as -hV; a value follows its letter or is the
-      // next argument (-oFILE, -o FILE).
-      for (std::size_t k = 1; k < arg.size() && parsed.error.empty(); ++k) {
-        const std::string name = long_name_of(arg[k]);
-        if (name.empty()) {
-          parsed.error = "unknown option -" + std::string(1, arg[k]);
-        } else if (takes_value(name)) {
-          if (k + 1 < arg.size()) {
-            parsed.error = apply(o, name, arg.substr(k + 1));
-          } else if (i + 1 < arguments.size()) {
-            parsed.error = apply(o, name, arguments[++i]);
-          } else {
-            parsed.error = "-" + std::string(1, arg[k]) + " needs a value";
-          }
-          break;
-        } else {
-          parsed.error = apply(o, name, "");
-        }
-      }
+      parsed.error = arg.starts_with("--") ? long_option(o, arg, rest) : short_options(o, arg, rest);
     }
   }
-  if (!parsed.error.empty() || o.help || o.version || o.info) return parsed;
-
-  if (!o.format) o.format = o.output.empty() ? Format::Ansi : format_of_name(o.output);
-  if (!o.format) {
-    parsed.error =
-        "cannot tell the format from the name " + o.output + ": give --format png, html, ansi or text";
-  } else if (*o.format != Format::Png &&
-             (o.font != default_font || o.nine_pixel || o.scale != 1 || o.split)) {
-    parsed.error = "--font, --9px, --scale and --split are for png output only";
-  } else if (o.split && o.output.empty()) {
-    parsed.error = "--split writes several files: give their name with --output";
-  }
+  if (parsed.error.empty() && !o.help && !o.version && !o.info) parsed.error = settle_format(o);
   return parsed;
 }
 

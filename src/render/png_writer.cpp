@@ -108,7 +108,7 @@ void PngWriter::begin(std::int64_t rows) {
                       "--screen the last screen only");
   if (height <= png_height_limit) rows_per_image_ = rows;
   images_ = static_cast<std::size_t>((rows + rows_per_image_ - 1) / rows_per_image_);
-  pixels_.assign(static_cast<std::size_t>(80 * painter_.cell_width()), 0);
+  pixels_.assign(std::size_t{80} * static_cast<std::size_t>(painter_.cell_width()), 0);
   next_image();
 }
 

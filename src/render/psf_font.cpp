@@ -40,6 +40,14 @@ bool next_utf8(const std::uint8_t*& p, const std::uint8_t* end, char32_t& cp) {
   return true;
 }
 
+// One 16-bit little-endian word at p (before end), p moved past it.
+bool next_word(const std::uint8_t*& p, const std::uint8_t* end, char32_t& word) {
+  if (end - p < 2) return false;
+  word = static_cast<char32_t>(p[0] | p[1] << 8);
+  p += 2;
+  return true;
+}
+
 }  // namespace
 
 PsfFont PsfFont::load(const std::string& path, const std::string& name) {
@@ -73,9 +81,8 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
   const std::size_t size = bytes.size();
   std::size_t header = 0;
   std::size_t glyph_size = 0;
-  bool psf1 = false;
-  if (size >= 4 && data[0] == 0x36 && data[1] == 0x04) {
-    psf1 = true;
+  const bool psf1 = size >= 4 && data[0] == 0x36 && data[1] == 0x04;
+  if (psf1) {
     const std::uint8_t mode = data[2];
     header = 4;
     font.width_ = 8;
@@ -83,9 +90,10 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
     font.glyph_count_ = (mode & 0x01) ? 512 : 256;
     font.has_table_ = (mode & 0x06) != 0;
     glyph_size = font.height_;
+    if (font.height_ == 0 || font.height_ > largest_side)
+      throw RenderError(name + ": not a PSF font (glyphs " + std::to_string(font.height_) + " rows tall)");
   } else if (size >= 32 && le32(data) == 0x864AB572u) {
     header = le32(data + 8);
-    const std::uint32_t flags = le32(data + 12);
     const std::uint32_t count = le32(data + 16);
     const std::uint32_t char_size = le32(data + 20);
     const std::uint32_t height = le32(data + 24);
@@ -96,60 +104,40 @@ PsfFont PsfFont::parse(std::span<const std::uint8_t> bytes, const std::string& n
     font.width_ = static_cast<int>(width);
     font.height_ = static_cast<int>(height);
     font.glyph_count_ = static_cast<int>(count);
-    font.has_table_ = (flags & 0x01) != 0;
+    font.has_table_ = (le32(data + 12) & 0x01) != 0;
     glyph_size = char_size;
   } else {
     throw RenderError(name + ": not a PSF font");
   }
-  if (font.height_ == 0 || font.height_ > largest_side)
-    throw RenderError(name + ": not a PSF font (glyphs " + std::to_string(font.height_) + " rows tall)");
   const std::size_t bitmap_bytes = glyph_size * static_cast<std::size_t>(font.glyph_count_);
   if (size - header < bitmap_bytes) throw RenderError(name + ": the PSF font is cut short");
   font.bitmaps_.assign(data + header, data + header + bitmap_bytes);
+  if (font.has_table_) font.read_unicode_table(bytes.subspan(header + bitmap_bytes), psf1);
+  return font;
+}
 
-  if (font.has_table_) {
-    // Per glyph, the characters it shows, then a terminator; a sequence of
-    // combining characters (after a start mark) names no single character
-    // and is skipped.
-    const std::uint8_t* p = data + header + bitmap_bytes;
-    const std::uint8_t* end = data + size;
-    for (int glyph = 0; glyph < font.glyph_count_ && p < end; ++glyph) {
-      bool in_sequence = false;
-      if (psf1) {
-        for (; end - p >= 2; p += 2) {
-          const std::uint16_t v = static_cast<std::uint16_t>(p[0] | p[1] << 8);
-          if (v == 0xFFFF) {
-            p += 2;
-            break;
-          }
-          if (v == 0xFFFE) {
-            in_sequence = true;
-            continue;
-          }
-          if (!in_sequence) font.by_code_point_.try_emplace(v, glyph);
-        }
-      } else {
-        while (p < end) {
-          if (*p == 0xFF) {
-            ++p;
-            break;
-          }
-          if (*p == 0xFE) {
-            in_sequence = true;
-            ++p;
-            continue;
-          }
-          char32_t cp = 0;
-          if (!next_utf8(p, end, cp)) {
-            ++p;  // a malformed byte: skipped
-          } else if (!in_sequence) {
-            font.by_code_point_.try_emplace(cp, glyph);
-          }
-        }
+// Per glyph, the characters it shows, then a terminator; a sequence of
+// combining characters (after a start mark) names no single character and
+// is skipped. PSF1 spells them in 16-bit words (FFFEh starts a sequence,
+// FFFFh ends the glyph), PSF2 in UTF-8 (FEh and FFh).
+void PsfFont::read_unicode_table(std::span<const std::uint8_t> table, bool psf1) {
+  const std::uint8_t* p = table.data();
+  const std::uint8_t* end = p + table.size();
+  for (int glyph = 0; glyph < glyph_count_ && p < end; ++glyph) {
+    bool in_sequence = false;
+    char32_t cp = 0;
+    while (psf1 ? next_word(p, end, cp) && cp != 0xFFFF : p < end && *p != 0xFF) {
+      if (psf1 ? cp == 0xFFFE : *p == 0xFE) {
+        in_sequence = true;
+        if (!psf1) ++p;
+      } else if (!psf1 && !next_utf8(p, end, cp)) {
+        ++p;  // a malformed byte: skipped
+      } else if (!in_sequence) {
+        by_code_point_.try_emplace(cp, glyph);
       }
     }
+    if (!psf1 && p < end) ++p;  // the terminator
   }
-  return font;
 }
 
 int PsfFont::glyph_index(char32_t code_point) const {

@@ -37,6 +37,8 @@ class PsfFont {
   bool has_unicode_table() const { return has_table_; }
 
  private:
+  void read_unicode_table(std::span<const std::uint8_t> table, bool psf1);
+
   int width_ = 8;
   int height_ = 16;
   int glyph_count_ = 0;

@@ -73,7 +73,7 @@ SauceLookup find_sauce(std::span<const std::uint8_t> tail, std::uint64_t file_si
       static_cast<std::uint32_t>(r[90] | r[91] << 8 | r[92] << 16 | static_cast<std::uint32_t>(r[93]) << 24);
   s.data_type = r[94];
   s.file_type = r[95];
-  for (int i = 0; i < 4; ++i) s.type_info[i] = word(r + 96 + 2 * i);
+  for (std::size_t i = 0; i < 4; ++i) s.type_info[i] = word(r + 96 + 2 * i);
   const int comment_count = r[104];
   s.flags = r[105];
   s.font = field(r + 106, 22);
