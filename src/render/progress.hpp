@@ -24,7 +24,10 @@ class Progress {
 
  private:
   using Clock = std::chrono::steady_clock;
-  static constexpr int check_every = 256;  // blocks of 128 bytes between looks at the clock
+  // Blocks of 128 bytes between looks at the clock: well under a per cent
+  // of the work of the fastest format, often enough for the slowest (a
+  // block of art can be a hundred rows of a scaled PNG).
+  static constexpr int check_every = 8;
   static constexpr std::chrono::milliseconds first_after{300};
   static constexpr std::chrono::milliseconds redraw_after{100};
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 
 #include "ansi/interpreter.hpp"
@@ -72,6 +73,28 @@ TEST(AnsiInTmux, CatShowsTheViewersScreen) {
       EXPECT_EQ(cell.blink, colours.blink) << "at " << c << "," << r;
     }
   }
+}
+
+TEST(ProgressInTmux, ABarWhileALongFileRendersAndNoPartFileAfterCtrlC) {
+  if (const std::string why = Tmux::unavailable_reason(); !why.empty()) GTEST_SKIP() << why;
+  Tmux::Options o;
+  o.prepare = [](const std::string& dir) {
+    // Thousands of rows at eight times the size: seconds of work.
+    std::string art;
+    for (int i = 0; i < 3000; ++i) art += "\x1b[44m \x1b[0mrow\r\n";
+    std::ofstream(dir + "/tall.ans", std::ios::binary) << art;
+  };
+  o.command = testing::renderer() + " --scale 8 --split -o tall.png tall.ans";
+  Tmux tmux(o);
+  ASSERT_TRUE(tmux.wait_for(" rows")) << tmux.capture();
+  const std::string bar = tmux.rows()[0];
+  EXPECT_EQ(bar.rfind("[", 0), 0u) << bar;
+  EXPECT_NE(bar.find("] "), std::string::npos) << bar;
+  EXPECT_NE(bar.find(" MB, "), std::string::npos) << bar;
+  tmux.send_keys({"C-c"});
+  EXPECT_EQ(tmux.wait_exit(), 130);
+  for (const std::string& name : testing::names_in(tmux.dir()))
+    EXPECT_EQ(name.find(".part"), std::string::npos) << name << " was left behind";
 }
 
 std::string chromium_unavailable() {
