@@ -4,10 +4,14 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: run build test unit-test sanitize-test windows windows-test bench fuzz format format-check tidy clean
+.PHONY: run render-demo build test unit-test sanitize-test windows windows-test bench fuzz format format-check tidy clean
 
 run: build
 	./$(BUILD)/glimvora examples/demo.ans
+
+# The demo picture as a PNG image, build/demo.png.
+render-demo: build
+	./$(BUILD)/glimvora-render -o $(BUILD)/demo.png examples/demo.ans
 
 build:
 	scripts/setup.sh run

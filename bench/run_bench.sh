@@ -4,7 +4,8 @@
 #       beside iconv(3) and libvterm;
 #   (b) terminal output per input byte beside the iconv conversion's size;
 #   (c) end to end in an 80 x 25 tmux pane beside iconv | cat;
-#   (d) peak memory, write calls, whole-process time.
+#   (d) peak memory, write calls, whole-process time;
+#   (e) the renderer: the corpus to PNG beside ansilove, peak memory.
 # Inputs are made in the build tree from the corpus (GLIMVORA_CORPUS, else
 # ../shared/corpus) and from fixed seeds; nothing is kept outside it.
 #
@@ -40,6 +41,12 @@ if [ -x "$build/glimvora" ]; then
   "$here/whole_process.sh" "$build" "$inputs" "$runs" >"$results/d.tsv"
 else
   echo "figures (c), (d) skipped: $build/glimvora is not built" >&2
+fi
+if [ -x "$build/glimvora-render" ]; then
+  echo "figure (e): renderer, $runs runs each"
+  "$here/render.sh" "$build" "$inputs" "$runs" >"$results/e.tsv"
+else
+  echo "figure (e) skipped: $build/glimvora-render is not built" >&2
 fi
 
 echo

@@ -63,15 +63,15 @@ SgrTable sgr_table_for(ColourMode mode) {
       case ColourMode::Sixteen:
         // Intensity as the bright colours, never as bold.
         t.foreground[colour] = piece("%d", (colour < 8 ? 30 : 90) + ansi_index_of_pc[colour & 7]);
-        if (colour < 8) t.background[colour] = piece("%d", 40 + ansi_index_of_pc[colour]);
+        t.background[colour] = piece("%d", (colour < 8 ? 40 : 100) + ansi_index_of_pc[colour & 7]);
         break;
       case ColourMode::Xterm256:
         t.foreground[colour] = piece("38;5;%d", nearest_xterm256(rgb));
-        if (colour < 8) t.background[colour] = piece("48;5;%d", nearest_xterm256(rgb));
+        t.background[colour] = piece("48;5;%d", nearest_xterm256(rgb));
         break;
       case ColourMode::TrueColour:
         t.foreground[colour] = piece("38;2;%d;%d;%d", rgb.r, rgb.g, rgb.b);
-        if (colour < 8) t.background[colour] = piece("48;2;%d;%d;%d", rgb.r, rgb.g, rgb.b);
+        t.background[colour] = piece("48;2;%d;%d;%d", rgb.r, rgb.g, rgb.b);
         break;
     }
   }

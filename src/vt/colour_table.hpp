@@ -29,11 +29,12 @@ struct SgrPiece {
   std::uint8_t length = 0;
 };
 
-// The SGR parameters for each foreground (0-15) and background (0-7)
-// colour number in one mode, composed once at start.
+// The SGR parameters for each foreground and background colour number
+// (0-15) in one mode, composed once at start. Backgrounds 8-15 are shown
+// where bit 7 means a bright background (in 16 colours as 100-107).
 struct SgrTable {
   std::array<SgrPiece, 16> foreground;
-  std::array<SgrPiece, 8> background;
+  std::array<SgrPiece, 16> background;
 };
 SgrTable sgr_table_for(ColourMode mode);
 

@@ -56,6 +56,9 @@ TEST(ColourTable, PiecesPerMode) {
       {ColourMode::TrueColour, 6, false, "38;2;170;85;0"},
       {ColourMode::TrueColour, 9, false, "38;2;85;85;255"},
       {ColourMode::TrueColour, 3, true, "48;2;0;170;170"},
+      {ColourMode::Sixteen, 12, true, "101"},  // bright backgrounds, where bit 7 means that
+      {ColourMode::Xterm256, 9, true, "48;5;63"},
+      {ColourMode::TrueColour, 14, true, "48;2;255;255;85"},
   };
   for (const auto& c : cases) {
     const SgrTable t = sgr_table_for(c.mode);

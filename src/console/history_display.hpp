@@ -1,0 +1,53 @@
+#pragma once
+#include <cstddef>
+#include <span>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace glimvora::console {
+
+// Takes screen rows, one at a time, in order.
+class RowSink {
+ public:
+  virtual ~RowSink() = default;
+  virtual void take_row(std::span<const Cell> cells) = 0;
+};
+
+// Shows nothing, and hands every row that leaves the window, exactly as it
+// was when it left, to a sink: the history a terminal's scrollback would
+// hold. The row is the whole screen row at the window's top.
+class HistoryDisplay final : public Display {
+ public:
+  explicit HistoryDisplay(RowSink& sink) : sink_(sink) {}
+
+  void update(Console&, bool) override {}
+  void scrolling(Console& console) override {
+    sink_.take_row({console.row(console.window_min().row), static_cast<std::size_t>(console.width())});
+    ++rows_left_;
+  }
+  void beep() override {}
+
+  long long rows_left() const { return rows_left_; }
+
+ private:
+  RowSink& sink_;
+  long long rows_left_ = 0;
+};
+
+// Keeps every row it takes, in order.
+class RowHistory final : public RowSink {
+ public:
+  void take_row(std::span<const Cell> cells) override {
+    width_ = cells.size();
+    cells_.insert(cells_.end(), cells.begin(), cells.end());
+  }
+  std::size_t rows() const { return width_ == 0 ? 0 : cells_.size() / width_; }
+  std::span<const Cell> row(std::size_t i) const { return {cells_.data() + i * width_, width_}; }
+
+ private:
+  std::vector<Cell> cells_;
+  std::size_t width_ = 0;
+};
+
+}  // namespace glimvora::console
