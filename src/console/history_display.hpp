@@ -26,7 +26,7 @@ class HistoryDisplay final : public Display {
     sink_.take_row({console.row(console.window_min().row), static_cast<std::size_t>(console.width())});
     ++rows_left_;
   }
-  void beep() override {}
+  void beep(Console&) override {}
 
   long long rows_left() const { return rows_left_; }
 
