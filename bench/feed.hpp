@@ -4,7 +4,6 @@
 
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
-#include "console/key_source.hpp"
 #include "inputs.hpp"
 
 namespace glimvora::bench {
@@ -22,11 +21,5 @@ inline void feed_in_blocks(ansi::Interpreter& interpreter, console::Console& con
   }
   console.present(true);
 }
-
-// A keyboard that is not there; the benchmarks never wait for a key.
-class NoKeys final : public console::KeySource {
- public:
-  int read_key() override { return no_keyboard; }
-};
 
 }  // namespace glimvora::bench
