@@ -1,7 +1,8 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "front/input_source.hpp"
 
 namespace glimvora::front {
 
@@ -18,11 +19,11 @@ struct FileIdentity {
   }
 };
 
-// All the run needs of the system besides the console: the input, the file
-// to delete, and how the error lines are read. Kept behind one interface so
-// the whole run can be tested with a fake. Failures are errno values; 0
-// means success.
-class Environment {
+// All the run needs of the system besides the console: the input (read
+// through InputSource), the file to delete, and how the error lines are
+// read. Kept behind one interface so the whole run can be tested with a
+// fake. Failures are errno values; 0 means success.
+class Environment : public InputSource {
  public:
   virtual ~Environment() = default;
 
@@ -36,12 +37,6 @@ class Environment {
   // The open input is the keyboard's own terminal, however it was named: it
   // is then read as the terminal gives it, line by line.
   virtual bool input_is_keyboard() = 0;
-  // False when a read of the input could block now: the screen is brought
-  // up to date before such a read.
-  virtual bool input_ready() = 0;
-  // Up to `capacity` bytes: the count read, 0 at the end of the input, or
-  // minus the errno. Waits for input that is not there yet.
-  virtual long read_input(std::uint8_t* buffer, std::size_t capacity) = 0;
   virtual int close_input() = 0;
 
   // The name that was opened, as it stands now in the directory where the

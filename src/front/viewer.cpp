@@ -1,11 +1,11 @@
 #include "front/viewer.hpp"
 
-#include <array>
 #include <cstring>
 #include <string_view>
 
 #include "front/printable_name.hpp"
 #include "front/screens.hpp"
+#include "front/stream_input.hpp"
 
 namespace glimvora::front {
 
@@ -56,7 +56,7 @@ int Viewer::show_file() {
   // the terminal gives it: line by line, until Ctrl-D.
   const bool line_input = environment_.input_is_keyboard();
   if (line_input) terminal_.begin_line_input();
-  int error = stream_input();
+  int error = stream_input(environment_, interpreter_, console_);
   if (line_input) terminal_.end_line_input();
   if (error != 0) return runtime_error(error);
   if ((error = environment_.close_input()) != 0) return runtime_error(error);
@@ -69,25 +69,6 @@ int Viewer::show_file() {
   }
   if (delete_path_.empty()) return finish(0);
   return delete_shown_file();
-}
-
-int Viewer::stream_input() {
-  std::array<std::uint8_t, block_size> block;
-  for (;;) {
-    // Whatever arrived so far is shown before the program sits waiting.
-    if (!environment_.input_ready()) console_.present(true);
-    const long count = environment_.read_input(block.data(), block.size());
-    if (count < 0) return static_cast<int>(-count);
-    if (count == 0) return 0;
-    const auto size = static_cast<std::size_t>(count);
-    const void* stop = std::memchr(block.data(), end_of_file, size);
-    const std::size_t used =
-        stop ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(stop) - block.data())
-             : size;
-    interpreter_.feed(block.data(), used);
-    console_.present(false);
-    if (stop) return 0;
-  }
 }
 
 bool Viewer::wait_for_enter() {

@@ -27,12 +27,8 @@ class Viewer {
   const std::string& view_path() const { return view_path_; }
   const std::string& delete_path() const { return delete_path_; }
 
-  static constexpr std::size_t block_size = 128;
-  static constexpr std::uint8_t end_of_file = 26;  // Ctrl-Z: nothing after it counts
-
  private:
   int show_file();
-  int stream_input();     // 0 or the errno of a failed read
   bool wait_for_enter();  // false when there is no keyboard
   int delete_shown_file();
   int runtime_error(int error);
