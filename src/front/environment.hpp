@@ -22,11 +22,9 @@ struct FileIdentity {
 // All the run needs of the system besides the console: the input (read
 // through InputSource), the file to delete, and how the error lines are
 // read. Kept behind one interface so the whole run can be tested with a
-// fake. Failures are errno values; 0 means success.
+// fake. Failures are the system's error numbers; 0 means success.
 class Environment : public InputSource {
  public:
-  virtual ~Environment() = default;
-
   // Opens the named file for reading only, never creating it; an empty name
   // selects standard input. The name is used whole. Where the file was
   // found (its directory) is kept for the deletion, however the path to it
@@ -48,6 +46,10 @@ class Environment : public InputSource {
   // The error lines are read as UTF-8 (else in a character set of its own,
   // where bytes 0x80-0x9F may be controls).
   virtual bool text_is_utf8() = 0;
+  // The system's own words for an error number this environment returned
+  // ("Input/output error" for EIO on POSIX), for the error lines; valid
+  // until the next call.
+  virtual std::string_view error_text(int error) = 0;
 };
 
 }  // namespace glimvora::front

@@ -139,6 +139,8 @@ int PosixEnvironment::delete_opened_name() {
   return ::unlinkat(directory_fd_, leaf_.c_str(), 0) == 0 ? 0 : errno;
 }
 
+std::string_view PosixEnvironment::error_text(int error) { return std::strerror(error); }
+
 bool PosixEnvironment::text_is_utf8() {
   // The lines are read in the locale's character set, as the picture is
   // drawn in it: UTF-8 exactly when the display's glyphs are.

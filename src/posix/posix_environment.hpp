@@ -29,6 +29,7 @@ class PosixEnvironment final : public front::Environment {
   int identify_opened_name(FileIdentity& identity) override;
   int delete_opened_name() override;
   bool text_is_utf8() override;
+  std::string_view error_text(int error) override;
 
  private:
   int fd_ = -1;

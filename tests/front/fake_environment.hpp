@@ -85,6 +85,7 @@ class FakeEnvironment final : public front::Environment {
     return 0;
   }
   bool text_is_utf8() override { return utf8; }
+  std::string_view error_text(int error) override { return std::strerror(error); }
 
   std::map<std::string, File> files;  // "" is standard input
   std::vector<std::string> opened;    // the names, in the order opened
