@@ -26,10 +26,12 @@ struct FileIdentity {
 class Environment : public InputSource {
  public:
   // Opens the named file for reading only, never creating it; an empty name
-  // selects standard input. The name is used whole. Where the file was
-  // found (its directory) is kept for the deletion, however the path to it
-  // changes later.
-  virtual int open_input(std::string_view name) = 0;
+  // selects standard input. `name` is a C string, one of the run's
+  // arguments as given, used whole (never cut): it can go to the system
+  // without a copy, and it stays valid for the whole run. Where the file
+  // was found (its directory) is kept for the deletion, however the path to
+  // it changes later.
+  virtual int open_input(const char* name) = 0;
   // What the open input is.
   virtual int input_identity(FileIdentity& identity) = 0;
   // The open input is the keyboard's own terminal, however it was named: it

@@ -19,18 +19,28 @@ Viewer::Viewer(console::Console& console, Environment& environment, TerminalCont
       errors_(errors),
       interpreter_(console) {}
 
+namespace {
+// An argument whole, up to its NUL; without the C library's strlen, which a
+// build without one lacks.
+std::string_view argument(const char* text) {
+  std::size_t length = 0;
+  while (text[length] != '\0') ++length;
+  return {text, length};
+}
+}  // namespace
+
 int Viewer::run(std::span<const char* const> arguments) {
   if (arguments.empty()) {
     show_usage(console_);
     return finish(0);
   }
-  const std::string_view first = arguments[0];
+  const std::string_view first = argument(arguments[0]);
   if (first == "?"sv || first == "/?"sv) {
     show_usage(console_);
     return finish(0);
   }
   if (first == "/T"sv || first == "/t"sv) {
-    if (arguments.size() > 1) view_path_ = delete_path_ = arguments[1];
+    if (arguments.size() > 1) view_path_ = delete_path_ = argument(arguments[1]);
   } else {
     view_path_ = first;
   }
@@ -40,7 +50,7 @@ int Viewer::run(std::span<const char* const> arguments) {
 int Viewer::show_file() {
   // Opening a FIFO waits for its writer: show what there is first.
   console_.present(true);
-  if (environment_.open_input(view_path_) != 0) {
+  if (environment_.open_input(view_path_.data()) != 0) {
     show_open_failure(console_, view_path_);
     return finish(1);
   }

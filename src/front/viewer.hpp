@@ -1,6 +1,5 @@
 #pragma once
 #include <span>
-#include <string>
 #include <string_view>
 
 #include "ansi/interpreter.hpp"
@@ -18,14 +17,15 @@ class Viewer {
  public:
   Viewer(console::Console& console, Environment& environment, TerminalControl& terminal, ErrorLine& errors);
 
-  // `arguments` without the program's own name. Returns the exit status. An exception from the display (on
+  // `arguments` without the program's own name; they stay valid for the
+  // whole run. Returns the exit status. An exception from the display (on
   // a platform that has them) passes through; nothing is deleted then.
   int run(std::span<const char* const> arguments);
 
-  // Names used whole, never cut; empty view_path is standard input, empty
-  // delete_path deletes nothing.
-  const std::string& view_path() const { return view_path_; }
-  const std::string& delete_path() const { return delete_path_; }
+  // Names used whole, never cut: views of the arguments. An empty
+  // view_path is standard input, an empty delete_path deletes nothing.
+  std::string_view view_path() const { return view_path_; }
+  std::string_view delete_path() const { return delete_path_; }
 
  private:
   int show_file();
@@ -43,8 +43,9 @@ class Viewer {
   TerminalControl& terminal_;
   ErrorLine& errors_;
   ansi::Interpreter interpreter_;
-  std::string view_path_;
-  std::string delete_path_;
+  // Each a C string, as the environment takes names.
+  std::string_view view_path_{"", 0};
+  std::string_view delete_path_{"", 0};
   FileIdentity shown_;
 };
 

@@ -33,7 +33,7 @@ class FakeEnvironment final : public front::Environment {
     return f;
   }
 
-  int open_input(std::string_view name) override {
+  int open_input(const char* name) override {
     opened.emplace_back(name);
     const auto it = files.find(opened.back());
     if (it == files.end()) return ENOENT;

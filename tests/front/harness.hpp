@@ -80,11 +80,15 @@ struct Harness {
         console(start, display, keys),
         viewer(console, environment, terminal, errors) {}
 
-  int run(const std::vector<std::string>& arguments) {
+  // The arguments are kept, as a program's are, for the views the viewer
+  // holds of them.
+  int run(std::vector<std::string> arguments) {
+    arguments_ = std::move(arguments);
     std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
+    for (const auto& a : arguments_) argv.push_back(a.c_str());
     return viewer.run(argv);
   }
+  const std::vector<std::string>& arguments() const { return arguments_; }
   // Glyphs of a 0-based screen row, trailing blanks removed.
   std::string text(int row) const {
     std::string s;
@@ -101,6 +105,9 @@ struct Harness {
   console::Console console;
   RecordedErrors errors;
   front::Viewer viewer;
+
+ private:
+  std::vector<std::string> arguments_;
 };
 
 }  // namespace glimvora::testing
