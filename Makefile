@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: run build test unit-test sanitize-test bench fuzz format format-check tidy clean
+.PHONY: run build test unit-test sanitize-test freestanding-check bench fuzz format format-check tidy clean
 
 run: build
 	./$(BUILD)/glimvora examples/demo.ans
@@ -15,8 +15,9 @@ build:
 	cmake --build $(BUILD)
 
 # Warnings are errors here, as in CI; then the whole suite again under the
-# address and undefined-behaviour sanitizers.
-test: unit-test sanitize-test
+# address and undefined-behaviour sanitizers; then the shared core built as
+# the DOS build builds it.
+test: unit-test sanitize-test freestanding-check
 
 unit-test:
 	scripts/setup.sh test
@@ -29,6 +30,13 @@ sanitize-test:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DGLIMVORA_TESTS=ON -DGLIMVORA_WERROR=ON -DGLIMVORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4
+
+# The shared core compiled freestanding for 16-bit code and linked with a
+# few stubs alone: it must not need a C or C++ library. Skips, saying why,
+# where g++ cannot build 32-bit code.
+freestanding-check:
+	scripts/setup.sh test
+	tests/freestanding/check.sh build-freestanding
 
 # Every performance figure beside its peers, as one table (bench/run_bench.sh).
 bench:

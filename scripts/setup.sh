@@ -9,6 +9,10 @@ case "$what" in
   bench) need="$need libbenchmark-dev libvterm-dev tmux strace time" ;;
   *) echo "usage: $0 run|test|bench" >&2; exit 2 ;;
 esac
+# The 32-bit headers and libgcc of the freestanding check of the shared core.
+if [ "$what" = test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
+  need="$need g++-multilib"
+fi
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
