@@ -8,7 +8,7 @@ set -eu
 root=$(cd "$(dirname "$0")/../.." && pwd)
 out=${1:-$root/build-freestanding}
 mkdir -p "$out"
-libgcc=$(g++ -m32 -print-libgcc-file-name)
+libgcc=$(g++ -m32 -print-libgcc-file-name 2>/dev/null || true)
 if [ ! -f "$libgcc" ] || ! echo 'int main(){}' | g++ -m32 -x c++ - -o "$out/probe" 2>/dev/null; then
   echo "freestanding check skipped: g++ cannot build 32-bit code here (install g++-multilib)"
   exit 0
