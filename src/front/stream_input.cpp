@@ -1,22 +1,21 @@
 #include "front/stream_input.hpp"
 
-#include <bit>
-
-#include "ansi/byte_words.hpp"
-
 namespace glimvora::front {
 
 namespace {
 
-// Where the first byte 26 of the block stands, or `size` without one;
-// eight bytes at a time, with no C library to call.
+// Where the first byte 26 of the block stands, or `size` without one. A
+// full block, nearly always without one, is looked at in a single pass
+// with no early exit, which an optimising compiler turns into a few wide
+// compares (eight of 16 bytes on x86-64);
+// only a block that holds a byte 26 is searched byte by byte.
 std::size_t end_of_file_at(const std::uint8_t* block, std::size_t size) {
-  using namespace ansi::byte_words;
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    if (const std::uint64_t found = bytes_equal(load8(block + at), end_of_file))
-      return at + static_cast<std::size_t>(std::countr_zero(found) >> 3);
+  if (size == block_size) {
+    std::uint8_t seen = 0;
+    for (std::size_t i = 0; i < block_size; ++i) seen |= block[i] == end_of_file ? 0xFF : 0;
+    if (seen == 0) return size;
   }
+  std::size_t at = 0;
   while (at < size && block[at] != end_of_file) ++at;
   return at;
 }
