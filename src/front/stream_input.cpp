@@ -7,8 +7,8 @@ namespace {
 // Where the first byte 26 of the block stands, or `size` without one. A
 // full block, nearly always without one, is looked at in a single pass
 // with no early exit, which an optimising compiler turns into a few wide
-// compares (eight of 16 bytes on x86-64);
-// only a block that holds a byte 26 is searched byte by byte.
+// compares (eight of 16 bytes on x86-64); only a block that holds a byte
+// 26 is searched byte by byte.
 std::size_t end_of_file_at(const std::uint8_t* block, std::size_t size) {
   if (size == block_size) {
     std::uint8_t seen = 0;
