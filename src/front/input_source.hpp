@@ -26,7 +26,7 @@ class MemoryInput final : public InputSource {
   bool input_ready() override { return true; }
   long read_input(std::uint8_t* buffer, std::size_t capacity) override {
     const std::size_t n = capacity < size_ - at_ ? capacity : size_ - at_;
-    std::memcpy(buffer, bytes_ + at_, n);
+    if (n != 0) std::memcpy(buffer, bytes_ + at_, n);
     at_ += n;
     return static_cast<long>(n);
   }
