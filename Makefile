@@ -4,7 +4,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 CMAKE_FLAGS ?=
 
-.PHONY: run render-demo build test unit-test sanitize-test windows windows-test bench fuzz format format-check tidy clean
+.PHONY: run render-demo build test unit-test sanitize-test freestanding-check windows windows-test bench fuzz format format-check tidy clean
 
 run: build
 	./$(BUILD)/glimvora examples/demo.ans
@@ -19,10 +19,11 @@ build:
 	cmake --build $(BUILD)
 
 # Warnings are errors here, as in CI; then the whole suite again under the
-# address and undefined-behaviour sanitizers. The Windows build comes first:
-# the native suite runs its glimvora.exe under Wine. Each run ends by naming
-# the tests it skipped and why.
-test: windows-test unit-test sanitize-test
+# address and undefined-behaviour sanitizers; then the shared core built as
+# the DOS build builds it. The Windows build comes first: the native suite
+# runs its glimvora.exe under Wine. Each run ends by naming the tests it
+# skipped and why.
+test: windows-test unit-test sanitize-test freestanding-check
 
 # build-windows/glimvora.exe and the Windows unit tests (mingw-w64), and the
 # 32-bit program in build-windows-i686; windows-test runs the tests under
@@ -44,6 +45,13 @@ sanitize-test:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DGLIMVORA_TESTS=ON -DGLIMVORA_WERROR=ON -DGLIMVORA_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j4; status=$$?; scripts/skipped_tests.sh $(ASAN_BUILD); exit $$status
+
+# The shared core compiled freestanding for 16-bit code and linked with a
+# few stubs alone: it must not need a C or C++ library. Skips, saying why,
+# where g++ cannot build 32-bit code.
+freestanding-check:
+	scripts/setup.sh test
+	tests/freestanding/check.sh build-freestanding
 
 # Every performance figure beside its peers, as one table (bench/run_bench.sh).
 bench:

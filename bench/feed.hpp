@@ -1,32 +1,19 @@
 #pragma once
-#include <algorithm>
-#include <cstddef>
-
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
-#include "console/key_source.hpp"
+#include "front/input_source.hpp"
+#include "front/stream_input.hpp"
 #include "inputs.hpp"
 
 namespace glimvora::bench {
 
-// The viewer's block size: the interpreter and the display see the input
-// in the same pieces as in a real run.
-constexpr std::size_t block_size = 128;
-
-// The viewer's reading loop with the reads taken out: each block is fed,
-// then the display may mirror it; at the end everything is shown.
+// The viewer's read loop over bytes in memory: the interpreter and the
+// display see the input in the same blocks and calls as in a real run; at
+// the end everything is shown, as before the wait for Enter.
 inline void feed_in_blocks(ansi::Interpreter& interpreter, console::Console& console, const Bytes& bytes) {
-  for (std::size_t at = 0; at < bytes.size(); at += block_size) {
-    interpreter.feed(bytes.data() + at, std::min(block_size, bytes.size() - at));
-    console.present(false);
-  }
+  front::MemoryInput input(bytes.data(), bytes.size());
+  front::stream_input(input, interpreter, console);
   console.present(true);
 }
-
-// A keyboard that is not there; the benchmarks never wait for a key.
-class NoKeys final : public console::KeySource {
- public:
-  int read_key() override { return no_keyboard; }
-};
 
 }  // namespace glimvora::bench

@@ -15,7 +15,7 @@ namespace {
 void model_null(benchmark::State& state, const Bytes& bytes, const std::vector<char>&) {
   for (auto _ : state) {
     console::NullDisplay display;
-    NoKeys keys;
+    console::NoKeys keys;
     console::Console console(console::StartState{}, display, keys);
     ansi::Interpreter interpreter(console);
     feed_in_blocks(interpreter, console, bytes);

@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "display %s is not built here\n", mode);
       return 2;
     }
-    NoKeys keys;
+    console::NoKeys keys;
     console::Console console(console::StartState{}, *display, keys);
     ansi::Interpreter interpreter(console);
     feed_in_blocks(interpreter, console, bytes);

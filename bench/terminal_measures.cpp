@@ -35,7 +35,7 @@ class CountingSink final : public vt::OutputSink {
 std::size_t run_terminal(ColourMode mode, const Bytes& bytes, CountingSink& sink) {
   static const vt::GlyphTable glyphs = vt::utf8_glyphs();
   vt::TerminalDisplay display(glyphs, mode, 80, 25, {80, 25, 0}, sink);
-  NoKeys keys;
+  console::NoKeys keys;
   console::Console console(console::StartState{}, display, keys);
   ansi::Interpreter interpreter(console);
   feed_in_blocks(interpreter, console, bytes);

@@ -43,11 +43,6 @@ using testing::ReplayCell;
 using testing::ReplayColour;
 using testing::TerminalReplay;
 
-class NoKeys final : public console::KeySource {
- public:
-  int read_key() override { return no_keyboard; }
-};
-
 // Everything the display writes goes straight into the replay terminal.
 class ReplaySink final : public vt::OutputSink {
  public:
@@ -281,7 +276,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const int start_row = std::max(place.band_top + place.cursor_row, 0);
   const int start_column = std::min(place.cursor_column, width - 1);
 
-  NoKeys keys;
+  console::NoKeys keys;
   fuzzing::MirrorDisplay byte_display;
   console::Console by_byte(start, byte_display, keys);
   ansi::Interpreter by_byte_ansi(by_byte);

@@ -13,7 +13,6 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -137,7 +136,7 @@ void run(const Input& in, bool utf8, bool link) {
   std::string events;
   testing::FakeTerminal terminal(events);
   console::Console console({}, display, keys);
-  std::ostringstream errors;
+  testing::RecordedErrors errors;
   front::Viewer viewer(console, environment, terminal, errors);
   std::vector<const char*> argv;
   for (const auto& a : arguments) argv.push_back(a.c_str());

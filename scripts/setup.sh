@@ -12,6 +12,10 @@ case "$what" in
   windows) need="$need g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest tmux" ;;
   *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
 esac
+# The 32-bit headers and libgcc of the freestanding check of the shared core.
+if [ "$what" = test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
+  need="$need g++-multilib"
+fi
 missing=""
 for p in $need; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

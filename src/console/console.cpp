@@ -16,7 +16,7 @@ Console::Console(const StartState& start, Display& display, KeySource& keys)
       keys_(keys),
       width_(clamp_side(start.width, 80)),
       height_(clamp_side(start.height, 25)),
-      cells_(static_cast<std::size_t>(width_) * height_ + merge_width, Cell{' ', 0x07}),
+      cells_(new Cell[static_cast<std::size_t>(width_) * height_ + merge_width]),  // blanks in 07h
       cursor_column_(std::clamp(start.cursor_column, 0, width_ - 1)),
       cursor_row_(std::clamp(start.cursor_row, 0, height_ - 1)),
       attr_(start.startup_attr),

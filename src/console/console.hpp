@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -53,7 +52,9 @@ class Console {
   // Window corners are 8-bit, so no screen is wider or taller than this.
   static constexpr int max_side = 255;
 
+  // The cells are allocated here, once for the whole run.
   Console(const StartState& start, Display& display, KeySource& keys);
+  ~Console() { delete[] cells_; }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
@@ -192,7 +193,7 @@ class Console {
   KeySource& keys_;
   int width_;
   int height_;
-  std::vector<Cell> cells_;  // height_ rows of width_ cells, in storage order, then merge_width of slack
+  Cell* cells_;  // height_ rows of width_ cells, in storage order, then merge_width of slack
   // Screen row -> storage row: a scroll of a full-width window rotates this
   // instead of moving cells.
   std::array<std::uint8_t, max_side> row_index_{};

@@ -16,4 +16,11 @@ class KeySource {
   virtual int read_key() = 0;
 };
 
+// No keyboard at all: every read says so at once. For runs that never wait
+// for a key (benchmarks, checks) and for a platform without one.
+class NoKeys final : public KeySource {
+ public:
+  int read_key() override { return no_keyboard; }
+};
+
 }  // namespace glimvora::console

@@ -1,9 +1,10 @@
 #pragma once
-#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+
+#include "front/input_source.hpp"
 
 namespace glimvora::front {
 
@@ -20,30 +21,24 @@ struct FileIdentity {
   }
 };
 
-// All the run needs of the system besides the console: the input, the file
-// to delete, and how the error lines are read. Kept behind one interface so
-// the whole run can be tested with a fake. Failures are the system's error
-// numbers (errno on POSIX); 0 means success.
-class Environment {
+// All the run needs of the system besides the console: the input (read
+// through InputSource), the file to delete, and how the error lines are
+// read. Kept behind one interface so the whole run can be tested with a
+// fake. Failures are the system's error numbers; 0 means success.
+class Environment : public InputSource {
  public:
-  virtual ~Environment() = default;
-
   // Opens the named file for reading only, never creating it; an empty name
-  // selects standard input. The name is used whole. Where the file was
-  // found (its directory) is kept for the deletion, however the path to it
-  // changes later.
-  virtual int open_input(std::string_view name) = 0;
+  // selects standard input. `name` is a C string, one of the run's
+  // arguments as given, used whole (never cut): it can go to the system
+  // without a copy, and it stays valid for the whole run. Where the file
+  // was found (its directory) is kept for the deletion, however the path to
+  // it changes later.
+  virtual int open_input(const char* name) = 0;
   // What the open input is.
   virtual int input_identity(FileIdentity& identity) = 0;
   // The open input is the keyboard's own terminal, however it was named: it
   // is then read as the terminal gives it, line by line.
   virtual bool input_is_keyboard() = 0;
-  // False when a read of the input could block now: the screen is brought
-  // up to date before such a read.
-  virtual bool input_ready() = 0;
-  // Up to `capacity` bytes: the count read, 0 at the end of the input, or
-  // minus the errno. Waits for input that is not there yet.
-  virtual long read_input(std::uint8_t* buffer, std::size_t capacity) = 0;
   virtual int close_input() = 0;
 
   // The name that was opened, as it stands now in the directory where the
@@ -55,9 +50,10 @@ class Environment {
   // The error lines are read as UTF-8 (else in a character set of its own,
   // where bytes 0x80-0x9F may be controls).
   virtual bool text_is_utf8() = 0;
-
-  // The system's text for one of its failures.
-  virtual std::string error_text(int error) { return std::strerror(error); }
+  // The system's own words for an error number this environment returned
+  // ("Input/output error" for EIO on POSIX), for the error lines; valid
+  // until the next call.
+  virtual std::string_view error_text(int error) = 0;
 };
 
 }  // namespace glimvora::front

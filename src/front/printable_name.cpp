@@ -37,30 +37,33 @@ std::size_t sequence_length(std::string_view text, std::size_t at) {
 
 }  // namespace
 
-std::string printable_name(std::string_view name, bool utf8) {
-  std::string out;
-  out.reserve(name.size());
+void write_printable_name(ErrorLine& line, std::string_view name, bool utf8) {
+  // The bytes from `kept` on stay as they are; they go on whole before a mark.
+  std::size_t kept = 0;
+  const auto write_kept = [&](std::size_t end) {
+    if (end > kept) line.write(std::string_view(name.data() + kept, end - kept));
+  };
+  const auto mark = [&](std::size_t at, std::size_t length) {
+    write_kept(at);
+    line.write(std::string_view("?", 1));
+    kept = at + length;
+  };
   for (std::size_t i = 0; i < name.size();) {
     const std::uint8_t b = byte_at(name, i);
+    std::size_t length = 1;
+    bool stays;
     if (b < 0x80 || !utf8) {
-      const bool control = b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F);
-      out.push_back(control ? '?' : static_cast<char>(b));
-      ++i;
-      continue;
-    }
-    const std::size_t length = sequence_length(name, i);
-    if (length == 0) {
-      out.push_back('?');  // this byte; the next one is looked at afresh
-      ++i;
-    } else if (b == 0xC2 && byte_at(name, i + 1) <= 0x9F) {
-      out.push_back('?');  // U+0080-U+009F, one mark for the control
-      i += length;
+      stays = !(b < 0x20 || b == 0x7F || (b >= 0x80 && b <= 0x9F));
+    } else if ((length = sequence_length(name, i)) == 0) {
+      length = 1;  // this byte is marked; the next one is looked at afresh
+      stays = false;
     } else {
-      out.append(name.substr(i, length));
-      i += length;
+      stays = !(b == 0xC2 && byte_at(name, i + 1) <= 0x9F);  // U+0080-U+009F: one mark
     }
+    if (!stays) mark(i, length);
+    i += length;
   }
-  return out;
+  write_kept(name.size());
 }
 
 }  // namespace glimvora::front

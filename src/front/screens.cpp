@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "front/short_text.hpp"
 #include "front/texts.hpp"
 
 namespace glimvora::front {
@@ -39,15 +40,15 @@ void show_usage(console::Console& console) {
   write_line(console);
 }
 
-void show_open_failure(console::Console& console, const std::string& name) {
-  std::string message;
-  message.reserve(texts::message_limit);
+void show_open_failure(console::Console& console, std::string_view name) {
+  // One text of at most 255 bytes: a long name loses the full stop first,
+  // then its own end.
+  ShortText message;
   message.append(texts::open_problem).append(name).append(".");
-  if (message.size() > texts::message_limit) message.resize(texts::message_limit);
 
   write_line(console);
   console.set_foreground(light_red);
-  write_line(console, message);
+  write_line(console, message.view());
   write_line(console);
   console.set_foreground(yellow);
   write_line(console, texts::check_request);

@@ -1,5 +1,5 @@
 #pragma once
-#include <string>
+#include <string_view>
 
 #include "console/console.hpp"
 
@@ -9,6 +9,6 @@ namespace glimvora::front {
 void show_usage(console::Console& console);
 // The message that the file could not be opened, naming it (the message
 // line cut at 255 bytes).
-void show_open_failure(console::Console& console, const std::string& name);
+void show_open_failure(console::Console& console, std::string_view name);
 
 }  // namespace glimvora::front

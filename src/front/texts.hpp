@@ -1,5 +1,4 @@
 #pragma once
-#include <cstddef>
 #include <string_view>
 
 // The program's own texts, as they appear on its screens.
@@ -22,8 +21,5 @@ inline constexpr std::string_view open_problem =
     "Glimvora: There has been a problem trying to open ";
 inline constexpr std::string_view check_request =
     "Please to check that the filename is correct and if the file exists.";
-
-// The shown message line holds at most this many bytes.
-inline constexpr std::size_t message_limit = 255;
 
 }  // namespace glimvora::front::texts

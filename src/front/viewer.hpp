@@ -1,11 +1,11 @@
 #pragma once
-#include <ostream>
 #include <span>
-#include <string>
+#include <string_view>
 
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
 #include "front/environment.hpp"
+#include "front/error_line.hpp"
 #include "front/terminal_control.hpp"
 
 namespace glimvora::front {
@@ -15,38 +15,37 @@ namespace glimvora::front {
 // the deletion. The console has been started before.
 class Viewer {
  public:
-  Viewer(console::Console& console, Environment& environment, TerminalControl& terminal,
-         std::ostream& errors);
+  Viewer(console::Console& console, Environment& environment, TerminalControl& terminal, ErrorLine& errors);
 
-  // `arguments` without the program's own name. Returns the exit status.
-  // An exception from the display passes through; nothing is deleted then.
+  // `arguments` without the program's own name; they stay valid for the
+  // whole run. Returns the exit status. An exception from the display (on
+  // a platform that has them) passes through; nothing is deleted then.
   int run(std::span<const char* const> arguments);
 
-  // Names used whole, never cut; empty view_path is standard input, empty
-  // delete_path deletes nothing.
-  const std::string& view_path() const { return view_path_; }
-  const std::string& delete_path() const { return delete_path_; }
-
-  static constexpr std::size_t block_size = 128;
-  static constexpr std::uint8_t end_of_file = 26;  // Ctrl-Z: nothing after it counts
+  // Names used whole, never cut: views of the arguments. An empty
+  // view_path is standard input, an empty delete_path deletes nothing.
+  std::string_view view_path() const { return view_path_; }
+  std::string_view delete_path() const { return delete_path_; }
 
  private:
   int show_file();
-  int stream_input();     // 0 or the errno of a failed read
   bool wait_for_enter();  // false when there is no keyboard
   int delete_shown_file();
   int runtime_error(int error);
-  void report(const std::string& line);
+  int not_deleted(std::string_view reason);
+  void begin_report();
+  void write_shown_name();
+  void end_with_error_text(int error);
   int finish(int status);
-  std::string shown_name() const;
 
   console::Console& console_;
   Environment& environment_;
   TerminalControl& terminal_;
-  std::ostream& errors_;
+  ErrorLine& errors_;
   ansi::Interpreter interpreter_;
-  std::string view_path_;
-  std::string delete_path_;
+  // Each a C string, as the environment takes names.
+  std::string_view view_path_{"", 0};
+  std::string_view delete_path_{"", 0};
   FileIdentity shown_;
 };
 

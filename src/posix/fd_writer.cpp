@@ -9,9 +9,9 @@
 
 namespace glimvora::posix {
 
-void FdWriter::write(const char* data, std::size_t size) {
-  while (size > 0 && !lost_) {
-    const ssize_t n = ::write(fd_, data, size);
+bool write_whole(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
     if (n > 0) {
       data += n;
       size -= static_cast<std::size_t>(n);
@@ -19,13 +19,19 @@ void FdWriter::write(const char* data, std::size_t size) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd p{fd_, POLLOUT, 0};
+      pollfd p{fd, POLLOUT, 0};
       ::poll(&p, 1, -1);
       continue;
     }
-    lost_ = true;
-    throw console::OutputLost{"standard output went away"};
+    return false;
   }
+  return true;
+}
+
+void FdWriter::write(const char* data, std::size_t size) {
+  if (lost_ || write_whole(fd_, data, size)) return;
+  lost_ = true;
+  throw console::OutputLost{"standard output went away"};
 }
 
 }  // namespace glimvora::posix

@@ -1,6 +1,5 @@
 // glimvora: shows an ANSI art file on the terminal and waits for Enter;
 // with /T it deletes the file afterwards.
-#include <iostream>
 #include <span>
 
 #include "console/console.hpp"
@@ -8,6 +7,7 @@
 #include "posix/terminal.hpp"
 #include "posix/posix_environment.hpp"
 #include "posix/posix_terminal_control.hpp"
+#include "posix/standard_error_line.hpp"
 #include "posix/standard_streams.hpp"
 #include "front/viewer.hpp"
 
@@ -22,7 +22,8 @@ int main(int argc, char** argv) {
   console::Console console(terminal.start_state(), terminal.display(), terminal.keys());
   posix::PosixEnvironment environment;
   posix::PosixTerminalControl control(terminal);
-  front::Viewer viewer(console, environment, control, std::cerr);
+  posix::StandardErrorLine errors;
+  front::Viewer viewer(console, environment, control, errors);
   try {
     const int status = viewer.run(std::span<const char* const>(argv + 1, argc > 0 ? argc - 1 : 0));
     // While the console still exists: the cursor is left where its own is.

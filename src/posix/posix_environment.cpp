@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "posix/keyboard_terminal.hpp"
 #include "posix/terminal_environment.hpp"
@@ -54,22 +55,22 @@ PosixEnvironment::~PosixEnvironment() {
   if (directory_fd_ >= 0) ::close(directory_fd_);
 }
 
-int PosixEnvironment::open_input(std::string_view name) {
-  if (name.empty()) {
+int PosixEnvironment::open_input(const char* name) {
+  if (*name == '\0') {
     fd_ = STDIN_FILENO;
     standard_input_ = true;
   } else {
     // The directory is the name up to its last slash ("." without one); the
-    // rest is the file in it. A name ending in a slash names a directory
-    // itself: "." within it.
-    const std::size_t slash = name.rfind('/');
-    const std::size_t leaf_start = slash == std::string_view::npos ? 0 : slash + 1;
-    const std::string directory(leaf_start > 0 ? name.substr(0, leaf_start) : std::string_view("."));
-    leaf_.assign(name.substr(leaf_start));
-    if (leaf_.empty()) leaf_.push_back('.');
+    // rest is the file in it, used where it stands in the name. A name
+    // ending in a slash names a directory itself: "." within it.
+    const char* slash = std::strrchr(name, '/');
+    leaf_ = slash ? slash + 1 : name;
+    if (*leaf_ == '\0') leaf_ = ".";
+    // The directory's own name needs its end marked: the one copy.
+    const std::string directory = slash ? std::string(name, slash + 1) : std::string(".");
     directory_fd_ = ::open(directory.c_str(), directory_flags);
     if (directory_fd_ < 0) return errno;
-    fd_ = open_leaf(directory_fd_, leaf_.c_str());
+    fd_ = open_leaf(directory_fd_, leaf_);
     if (fd_ < 0) return errno;
   }
   struct stat st {};
@@ -129,15 +130,17 @@ int PosixEnvironment::close_input() {
 int PosixEnvironment::identify_opened_name(FileIdentity& identity) {
   if (directory_fd_ < 0) return EBADF;
   struct stat st {};
-  if (::fstatat(directory_fd_, leaf_.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
+  if (::fstatat(directory_fd_, leaf_, &st, AT_SYMLINK_NOFOLLOW) != 0) return errno;
   identity = identity_of(st);
   return 0;
 }
 
 int PosixEnvironment::delete_opened_name() {
   if (directory_fd_ < 0) return EBADF;
-  return ::unlinkat(directory_fd_, leaf_.c_str(), 0) == 0 ? 0 : errno;
+  return ::unlinkat(directory_fd_, leaf_, 0) == 0 ? 0 : errno;
 }
+
+std::string_view PosixEnvironment::error_text(int error) { return std::strerror(error); }
 
 bool PosixEnvironment::text_is_utf8() {
   // The lines are read in the locale's character set, as the picture is

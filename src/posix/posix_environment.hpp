@@ -1,6 +1,5 @@
 #pragma once
 #include <optional>
-#include <string>
 
 #include "front/environment.hpp"
 
@@ -20,7 +19,7 @@ class PosixEnvironment final : public front::Environment {
   PosixEnvironment& operator=(const PosixEnvironment&) = delete;
   ~PosixEnvironment() override;
 
-  int open_input(std::string_view name) override;
+  int open_input(const char* name) override;
   int input_identity(FileIdentity& identity) override;
   bool input_is_keyboard() override;
   bool input_ready() override;
@@ -29,11 +28,12 @@ class PosixEnvironment final : public front::Environment {
   int identify_opened_name(FileIdentity& identity) override;
   int delete_opened_name() override;
   bool text_is_utf8() override;
+  std::string_view error_text(int error) override;
 
  private:
   int fd_ = -1;
   int directory_fd_ = -1;  // where the named file was found
-  std::string leaf_;       // its name there: the last part of the name
+  const char* leaf_ = "";  // its name there: the last part of the name, in place
   bool standard_input_ = false;
   bool regular_ = false;
   std::optional<bool> utf8_;

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "console/vga_palette.hpp"
-#include "front/printable_name.hpp"
+#include "render/render_error.hpp"
 
 namespace glimvora::render {
 
@@ -45,7 +45,7 @@ std::string style_sheet() {
 
 std::string html_text(const std::string& text) {
   std::string out;
-  for (const char c : front::printable_name(text, true)) {
+  for (const char c : printable(text, true)) {
     if (c == '&')
       out += "&amp;";
     else if (c == '<')

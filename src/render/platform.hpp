@@ -18,7 +18,7 @@ class Platform {
 };
 
 // A file's name as it may stand in a message line: its control bytes as
-// "?" (see front::printable_name).
+// "?" (see front::write_printable_name).
 std::string shown_name(const std::string& path, Platform& platform);
 
 }  // namespace glimvora::render

@@ -2,7 +2,6 @@
 // Enter; with /T it deletes the file afterwards.
 #include <windows.h>
 
-#include <iostream>
 #include <span>
 #include <string>
 #include <vector>
@@ -10,6 +9,7 @@
 #include "console/console.hpp"
 #include "front/viewer.hpp"
 #include "windows/command_line.hpp"
+#include "windows/standard_error_line.hpp"
 #include "windows/wide_text.hpp"
 #include "windows/windows_console.hpp"
 #include "windows/windows_environment.hpp"
@@ -20,7 +20,8 @@ int main() {
   windows::WindowsConsole port;
   console::Console console(port.start_state(), port.display(), port.keys());
   windows::WindowsEnvironment environment;
-  front::Viewer viewer(console, environment, port, std::cerr);
+  windows::StandardErrorLine errors;
+  front::Viewer viewer(console, environment, port, errors);
 
   // The system hands over the whole command line; it is split here.
   std::vector<std::string> words;

@@ -34,7 +34,8 @@ WindowsEnvironment::~WindowsEnvironment() {
   forget_deletion_candidate();
 }
 
-int WindowsEnvironment::open_input(std::string_view name) {
+int WindowsEnvironment::open_input(const char* name_text) {
+  const std::string_view name(name_text);
   if (name.empty()) {
     input_ = GetStdHandle(STD_INPUT_HANDLE);
     standard_input_ = true;
@@ -116,7 +117,7 @@ int WindowsEnvironment::delete_opened_name() {
 
 bool WindowsEnvironment::text_is_utf8() { return GetConsoleOutputCP() == CP_UTF8; }
 
-std::string WindowsEnvironment::error_text(int error) {
+std::string_view WindowsEnvironment::error_text(int error) {
   wchar_t* text = nullptr;
   const DWORD length = FormatMessageW(
       FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
@@ -127,10 +128,10 @@ std::string WindowsEnvironment::error_text(int error) {
                               message.back() == L'.')) {
     message.remove_suffix(1);
   }
-  std::string utf8 = utf8_from_wide(message);
+  error_text_ = utf8_from_wide(message);
   if (text != nullptr) LocalFree(text);
-  if (utf8.empty()) utf8 = "error " + std::to_string(error);
-  return utf8;
+  if (error_text_.empty()) error_text_ = "error " + std::to_string(error);
+  return error_text_;
 }
 
 void WindowsEnvironment::forget_deletion_candidate() {

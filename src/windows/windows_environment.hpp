@@ -26,7 +26,7 @@ class WindowsEnvironment final : public front::Environment {
   WindowsEnvironment& operator=(const WindowsEnvironment&) = delete;
   ~WindowsEnvironment() override;
 
-  int open_input(std::string_view name) override;
+  int open_input(const char* name) override;
   int input_identity(FileIdentity& identity) override;
   bool input_is_keyboard() override;
   bool input_ready() override;
@@ -35,7 +35,7 @@ class WindowsEnvironment final : public front::Environment {
   int identify_opened_name(FileIdentity& identity) override;
   int delete_opened_name() override;
   bool text_is_utf8() override;
-  std::string error_text(int error) override;
+  std::string_view error_text(int error) override;
 
  private:
   void forget_deletion_candidate();
@@ -44,6 +44,7 @@ class WindowsEnvironment final : public front::Environment {
   bool standard_input_ = false;
   std::wstring name_;           // the name opened, for the check and the deletion
   HANDLE candidate_ = nullptr;  // the name opened again by identify_opened_name()
+  std::string error_text_;      // the last error_text()
 };
 
 }  // namespace glimvora::windows

@@ -33,7 +33,7 @@ class FakeEnvironment final : public front::Environment {
     return f;
   }
 
-  int open_input(std::string_view name) override {
+  int open_input(const char* name) override {
     opened.emplace_back(name);
     const auto it = files.find(opened.back());
     if (it == files.end()) return ENOENT;
@@ -85,6 +85,7 @@ class FakeEnvironment final : public front::Environment {
     return 0;
   }
   bool text_is_utf8() override { return utf8; }
+  std::string_view error_text(int error) override { return std::strerror(error); }
 
   std::map<std::string, File> files;  // "" is standard input
   std::vector<std::string> opened;    // the names, in the order opened

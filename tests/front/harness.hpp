@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/console.hpp"
@@ -51,6 +51,26 @@ class FakeTerminal final : public front::TerminalControl {
   std::string& events_;
 };
 
+// Keeps the error lines as they would reach standard error, each ended by
+// a line feed, and checks that every line is ended before the next begins.
+class RecordedErrors final : public front::ErrorLine {
+ public:
+  void write(std::string_view piece) override {
+    text_.append(piece);
+    open_ = true;
+  }
+  void end() override {
+    text_.push_back('\n');
+    open_ = false;
+  }
+  // Everything written; a line left without its end shows as such.
+  std::string str() const { return open_ ? text_ + "<no line end>" : text_; }
+
+ private:
+  std::string text_;
+  bool open_ = false;
+};
+
 // The whole run on a model console: fake files, scripted keys.
 struct Harness {
   explicit Harness(std::initializer_list<int> key_list = {13}, console::StartState start = {})
@@ -60,16 +80,19 @@ struct Harness {
         console(start, display, keys),
         viewer(console, environment, terminal, errors) {}
 
-  int run(const std::vector<std::string>& arguments) {
+  // The arguments are kept, as a program's are, for the views the viewer
+  // holds of them.
+  int run(std::vector<std::string> arguments) {
+    arguments_ = std::move(arguments);
     std::vector<const char*> argv;
-    for (const auto& a : arguments) argv.push_back(a.c_str());
+    for (const auto& a : arguments_) argv.push_back(a.c_str());
     return viewer.run(argv);
   }
+  const std::vector<std::string>& arguments() const { return arguments_; }
   // Glyphs of a 0-based screen row, trailing blanks removed.
   std::string text(int row) const {
     std::string s;
-    for (int c = 0; c < console.width(); ++c)
-      s.push_back(static_cast<char>(console.cell(c, row).glyph));
+    for (int c = 0; c < console.width(); ++c) s.push_back(static_cast<char>(console.cell(c, row).glyph));
     s.erase(s.find_last_not_of(' ') + 1);
     return s;
   }
@@ -80,8 +103,11 @@ struct Harness {
   FakeTerminal terminal;
   ScriptedKeys keys;
   console::Console console;
-  std::ostringstream errors;
+  RecordedErrors errors;
   front::Viewer viewer;
+
+ private:
+  std::vector<std::string> arguments_;
 };
 
 }  // namespace glimvora::testing

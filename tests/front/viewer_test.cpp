@@ -90,6 +90,9 @@ TEST(CommandLine, LongNamesAreUsedWholeForOpeningAndDeleting) {
   EXPECT_EQ(h.run({"/T", long_name}), 0);
   EXPECT_EQ(h.viewer.view_path(), long_name);
   EXPECT_EQ(h.viewer.delete_path(), long_name);
+  // Nor copied anywhere a limit could apply: the names are the argument.
+  EXPECT_EQ(h.viewer.view_path().data(), h.arguments()[1].c_str());
+  EXPECT_EQ(h.viewer.delete_path().data(), h.arguments()[1].c_str());
   EXPECT_EQ(h.environment.deleted, std::vector<std::string>{long_name});
   EXPECT_EQ(h.text(0), "long");
   EXPECT_EQ(h.environment.files.count(long_name.substr(0, 255)), 1u);

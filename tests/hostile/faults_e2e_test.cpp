@@ -102,7 +102,9 @@ TEST(Faults, AnEndlessDeviceIsShownInConstantMemoryUntilCtrlC) {
                       ::mknod((dir + "/zero").c_str(), S_IFCHR | 0644, ::makedev(1, 5));
                     }});
     run.pid();
-    std::this_thread::sleep_for(1s);
+    // Past the start (pages of the program and the terminal's first
+    // answers), also on a busy machine.
+    std::this_thread::sleep_for(2s);
     const long early = run.resident_kb();
     std::this_thread::sleep_for(2s);
     const long late = run.resident_kb();

@@ -8,7 +8,6 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 #include "console/console.hpp"
@@ -65,7 +64,7 @@ TEST(DeletionRace, ADirectorySwappedOnThePathNeverRedirectsTheDeletion) {
     EnterWhileSwapping keys(swapper);
     console::Console console({}, display, keys);
     PosixEnvironment environment;
-    std::ostringstream errors;
+    testing::RecordedErrors errors;
     front::Viewer viewer(console, environment, terminal, errors);
     const char* arguments[] = {"/T", shown.c_str()};
     const int status = viewer.run(arguments);

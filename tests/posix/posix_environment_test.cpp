@@ -35,7 +35,7 @@ TEST(PosixEnvironment, ReadsAFileInBlocksAndTellsWhatItIs) {
   TempDir dir;
   const std::string name = dir.file("A.ANS", std::string(200, 'x'));
   PosixEnvironment env;
-  ASSERT_EQ(env.open_input(name), 0);
+  ASSERT_EQ(env.open_input(name.c_str()), 0);
   FileIdentity shown;
   ASSERT_EQ(env.input_identity(shown), 0);
   EXPECT_EQ(shown.kind, FileKind::Regular);
@@ -65,7 +65,7 @@ TEST(PosixEnvironment, TheNameIsLookedAtAgainInTheDirectoryWhereTheFileWasOpened
   ASSERT_EQ(::mkdir((dir.path + "/sub").c_str(), 0755), 0);
   const std::string name = dir.file("sub/A.ANS", "shown");
   PosixEnvironment env;
-  ASSERT_EQ(env.open_input(name), 0);
+  ASSERT_EQ(env.open_input(name.c_str()), 0);
   FileIdentity shown;
   ASSERT_EQ(env.input_identity(shown), 0);
   EXPECT_EQ(env.close_input(), 0);
@@ -89,7 +89,7 @@ TEST(PosixEnvironment, ANameThatIsASymbolicLinkIsSeenAsALink) {
   const std::string link = dir.path + "/link.ANS";
   ASSERT_EQ(::symlink("A.ANS", link.c_str()), 0);
   PosixEnvironment env;
-  ASSERT_EQ(env.open_input(link), 0);  // followed to be shown
+  ASSERT_EQ(env.open_input(link.c_str()), 0);  // followed to be shown
   FileIdentity shown;
   ASSERT_EQ(env.input_identity(shown), 0);
   EXPECT_EQ(shown.kind, FileKind::Regular);
@@ -120,7 +120,7 @@ TEST(PosixEnvironment, NamesOfEveryShapeOpenAsAWholePathWould) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     PosixEnvironment env;
-    ASSERT_EQ(env.open_input(c.name), c.error);
+    ASSERT_EQ(env.open_input(c.name.c_str()), c.error);
     if (c.error != 0) continue;
     FileIdentity identity;
     ASSERT_EQ(env.input_identity(identity), 0);
@@ -130,13 +130,14 @@ TEST(PosixEnvironment, NamesOfEveryShapeOpenAsAWholePathWould) {
 
 TEST(PosixEnvironment, OpensOnlyWhatExistsAndNamesDirectoriesAsSuch) {
   TempDir dir;
+  const std::string name = dir.path + "/MISSING.ANS";
   PosixEnvironment missing;
-  EXPECT_EQ(missing.open_input(dir.path + "/MISSING.ANS"), ENOENT);
+  EXPECT_EQ(missing.open_input(name.c_str()), ENOENT);
   struct stat st {};
-  EXPECT_NE(::stat((dir.path + "/MISSING.ANS").c_str(), &st), 0);  // never created
+  EXPECT_NE(::stat(name.c_str(), &st), 0);  // never created
 
   PosixEnvironment directory;
-  ASSERT_EQ(directory.open_input(dir.path), 0);
+  ASSERT_EQ(directory.open_input(dir.path.c_str()), 0);
   FileIdentity identity;
   ASSERT_EQ(directory.input_identity(identity), 0);
   EXPECT_EQ(identity.kind, FileKind::Directory);
@@ -149,7 +150,7 @@ TEST(PosixEnvironment, APipeWithNothingInItWouldBlock) {
   ASSERT_EQ(::pipe(fds), 0);
   const std::string name = "/dev/fd/" + std::to_string(fds[0]);
   PosixEnvironment env;
-  ASSERT_EQ(env.open_input(name), 0);
+  ASSERT_EQ(env.open_input(name.c_str()), 0);
   EXPECT_FALSE(env.input_ready());
   ASSERT_EQ(::write(fds[1], "ab", 2), 2);
   EXPECT_TRUE(env.input_ready());
@@ -212,7 +213,7 @@ TEST(PosixEnvironment, OpensWithoutUpdatingTheAccessTimeWhereTheSystemAllowsIt) 
   const std::string own = dir.file("A.ANS", "a");
   {
     PosixEnvironment env;
-    ASSERT_EQ(env.open_input(own), 0);
+    ASSERT_EQ(env.open_input(own.c_str()), 0);
     EXPECT_NE(open_flags(own) & O_NOATIME, 0) << "the file's own user may open it so";
   }
   // A file of another user refuses O_NOATIME (EPERM): it opens without it.
@@ -225,7 +226,7 @@ TEST(PosixEnvironment, OpensWithoutUpdatingTheAccessTimeWhereTheSystemAllowsIt) 
     struct stat st {};
     if (::stat(others.c_str(), &st) != 0 || st.st_uid == ::geteuid()) ::_exit(3);
     PosixEnvironment env;
-    if (env.open_input(others) != 0) ::_exit(4);
+    if (env.open_input(others.c_str()) != 0) ::_exit(4);
     ::_exit(open_flags(others) >= 0 && (open_flags(others) & O_NOATIME) == 0 ? 0 : 5);
   }
   int raw = 0;

@@ -1,5 +1,6 @@
 // Feeding allocates nothing: the interpreter's state and the screen are set
-// up once, and every byte is handled in them.
+// up once, and every byte is handled in them. Nor does a whole run of the
+// viewer once the console is started.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <string>
 
+#include "front/input_source.hpp"
+#include "front/viewer.hpp"
 #include "support/screen.hpp"
 
 namespace {
@@ -75,6 +78,65 @@ TEST(Allocation, FeedingAFewMegabytesAllocatesNothing) {
   EXPECT_EQ(during, 0);
   EXPECT_GT(display.scrolls, 1000) << "the stream scrolled";
   EXPECT_GT(display.beeps, 1000);
+}
+
+// A file of a few megabytes in memory, shown and then deleted, with one
+// error line at the end: the deletion is refused.
+class MemoryEnvironment final : public front::Environment {
+ public:
+  explicit MemoryEnvironment(const std::string& bytes)
+      : input_(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()) {}
+  int open_input(const char*) override { return 0; }
+  int input_identity(front::FileIdentity& identity) override {
+    identity = {front::FileKind::Regular, 1, 2};
+    return 0;
+  }
+  bool input_is_keyboard() override { return false; }
+  bool input_ready() override { return input_.input_ready(); }
+  long read_input(std::uint8_t* buffer, std::size_t capacity) override {
+    return input_.read_input(buffer, capacity);
+  }
+  int close_input() override { return 0; }
+  int identify_opened_name(front::FileIdentity& identity) override { return input_identity(identity); }
+  int delete_opened_name() override { return EACCES; }
+  bool text_is_utf8() override { return true; }
+  std::string_view error_text(int) override { return "Permission denied"; }
+
+ private:
+  front::MemoryInput input_;
+};
+
+struct NoTerminal final : front::TerminalControl {
+  void begin_line_input() override {}
+  void end_line_input() override {}
+  void restore() override {}
+};
+
+struct CountingErrors final : front::ErrorLine {
+  void write(std::string_view piece) override { bytes += piece.size(); }
+  void end() override { ++lines; }
+  std::size_t bytes = 0;
+  int lines = 0;
+};
+
+TEST(Allocation, AWholeRunOfTheViewerAllocatesNothing) {
+  std::string stream = mixed_stream(4 << 20);
+  stream.erase(std::remove(stream.begin(), stream.end(), '\x1a'), stream.end());
+  CountingDisplay display;
+  testing::ScriptedKeys keys{'a', 0, 72, 13};
+  console::Console console({}, display, keys);
+  MemoryEnvironment environment(stream);
+  NoTerminal terminal;
+  CountingErrors errors;
+  front::Viewer viewer(console, environment, terminal, errors);
+  const std::string name(300, 'n');
+  const char* arguments[] = {"/T", name.c_str()};
+  const long before = allocations.load();
+  EXPECT_EQ(viewer.run(arguments), 1);
+  EXPECT_EQ(allocations.load() - before, 0);
+  EXPECT_EQ(keys.reads, 4) << "the whole file was read and the wait ended on Enter";
+  EXPECT_EQ(errors.lines, 1);
+  EXPECT_GT(errors.bytes, name.size());
 }
 
 }  // namespace

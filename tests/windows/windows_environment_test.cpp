@@ -55,7 +55,7 @@ class WindowsFiles : public ::testing::Test {
 TEST_F(WindowsFiles, TheFileIsReadWhileOthersGoOnReadingAndWritingIt) {
   const std::string art = make("ART.ANS", "abc");
   WindowsEnvironment environment;
-  ASSERT_EQ(environment.open_input(art), 0);
+  ASSERT_EQ(environment.open_input(art.c_str()), 0);
   // Another writer opens it while it is open here.
   const HANDLE writer = CreateFileW(wide_from_utf8(art).c_str(), GENERIC_WRITE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
@@ -67,7 +67,7 @@ TEST_F(WindowsFiles, TheFileIsReadWhileOthersGoOnReadingAndWritingIt) {
   // And it opens a file that another process holds open for writing.
   const HANDLE held = CreateFileW(wide_from_utf8(art).c_str(), GENERIC_WRITE,
                                   FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr);
-  EXPECT_EQ(environment.open_input(art), 0);
+  EXPECT_EQ(environment.open_input(art.c_str()), 0);
   EXPECT_EQ(environment.close_input(), 0);
   CloseHandle(held);
 }
@@ -87,10 +87,10 @@ TEST_F(WindowsFiles, OpenFailuresAreTheSystemsErrorNumbersWithItsText) {
       {"its look-alike does not", dir_ + "\\ART.ANS", ERROR_FILE_NOT_FOUND},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(environment.open_input(c.name), c.error) << c.what;
+    EXPECT_EQ(environment.open_input(c.name.c_str()), c.error) << c.what;
     if (c.error == 0) environment.close_input();
   }
-  const std::string text = environment.error_text(ERROR_FILE_NOT_FOUND);
+  const std::string text(environment.error_text(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(text.empty());
   EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos) << text;
   EXPECT_NE(text.back(), '.') << text;
@@ -98,7 +98,7 @@ TEST_F(WindowsFiles, OpenFailuresAreTheSystemsErrorNumbersWithItsText) {
 
 // Opens the name as the run does, shown and closed again before the wait.
 void show(WindowsEnvironment& environment, const std::string& name) {
-  ASSERT_EQ(environment.open_input(name), 0);
+  ASSERT_EQ(environment.open_input(name.c_str()), 0);
   ASSERT_EQ(environment.close_input(), 0);
 }
 
@@ -107,7 +107,7 @@ TEST_F(WindowsFiles, IdentityIsTheVolumeAndFileIndex) {
   const std::string b = make("B.ANS", "b");
   WindowsEnvironment environment;
   FileIdentity shown, same, other;
-  ASSERT_EQ(environment.open_input(a), 0);
+  ASSERT_EQ(environment.open_input(a.c_str()), 0);
   ASSERT_EQ(environment.input_identity(shown), 0);
   EXPECT_FALSE(environment.input_is_keyboard());
   environment.close_input();
