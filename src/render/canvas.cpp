@@ -6,6 +6,7 @@
 
 #include "ansi/interpreter.hpp"
 #include "console/history_display.hpp"
+#include "front/stream_input.hpp"
 #include "render/input.hpp"
 #include "render/progress.hpp"
 
@@ -14,11 +15,6 @@ namespace glimvora::render {
 namespace {
 
 using console::Cell;
-
-class NoKeyboard final : public console::KeySource {
- public:
-  int read_key() override { return no_keyboard; }
-};
 
 // Passes rows on to the writer, holding back rows that show nothing until
 // a row that shows something follows them; those still held at the end are
@@ -79,17 +75,35 @@ class RowCounter final : public CanvasWriter {
   std::int64_t rows = 0;
 };
 
-// One run of the art through interpreter and model into the writer.
+// The input as the read loop takes it, the progress shown as it is read.
+class ProgressedInput final : public front::InputSource {
+ public:
+  ProgressedInput(Input& input, Progress& progress, const CanvasRows& rows)
+      : input_(input), progress_(progress), rows_(rows) {}
+  bool input_ready() override { return true; }
+  long read_input(std::uint8_t* buffer, std::size_t capacity) override {
+    const long count = input_.read_input(buffer, capacity);
+    if (count > 0) progress_.advance(static_cast<std::uint64_t>(count), rows_.written());
+    return count;
+  }
+
+ private:
+  Input& input_;
+  Progress& progress_;
+  const CanvasRows& rows_;
+};
+
+// One run of the art through interpreter and model into the writer, read
+// as the viewer reads a file.
 void run_art(Input& input, const CanvasOptions& options, CanvasWriter& writer, Progress& progress) {
   CanvasRows rows(options, writer);
   console::HistoryDisplay display(rows);
-  NoKeyboard keys;
+  console::NoKeys keys;
   console::Console console({}, display, keys);
   ansi::Interpreter interpreter(console);
-  input.read([&](const std::uint8_t* bytes, std::size_t count) {
-    interpreter.feed(bytes, count);
-    progress.advance(count, rows.written());
-  });
+  input.rewind();
+  ProgressedInput source(input, progress, rows);
+  if (const int error = front::stream_input(source, interpreter, console); error != 0) input.read_failed(error);
   rows.final_screen(console);
 }
 

@@ -70,6 +70,17 @@ Input::Input(const std::string& path, Platform& platform)
 void Input::rewind() {
   if (std::fseek(file_, start_, SEEK_SET) != 0) read_failed(errno);
   std::clearerr(file_);
+  read_ = 0;
+}
+
+long Input::read_input(std::uint8_t* buffer, std::size_t capacity) {
+  const std::uint64_t left = art_size_ - read_;
+  const std::size_t want = left < capacity ? static_cast<std::size_t>(left) : capacity;
+  if (want == 0) return 0;
+  const std::size_t count = std::fread(buffer, 1, want, file_);
+  if (count == 0 && std::ferror(file_)) return -(errno != 0 ? errno : EIO);
+  read_ += count;
+  return static_cast<long>(count);
 }
 
 void Input::read_failed(int error) const { throw RenderError(system_reason("cannot read " + name_, error)); }
