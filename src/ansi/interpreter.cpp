@@ -13,12 +13,11 @@ constexpr std::uint8_t tab = 9;
 constexpr std::uint8_t form_feed = 12;
 
 // Bytes that Normal state writes as glyphs without looking further: all but
-// ESC, TAB, FF and the controls the console acts on (BEL, BS, LF, CR).
+// ESC, TAB, FF and the controls the console acts on.
 constexpr std::array<bool, 256> plain_glyphs = [] {
   std::array<bool, 256> t{};
-  t.fill(true);
-  for (std::uint8_t ch : {esc, tab, form_feed, std::uint8_t{7}, std::uint8_t{8}, std::uint8_t{10}, std::uint8_t{13}})
-    t[ch] = false;
+  for (int ch = 0; ch < 256; ++ch) t[ch] = !console::is_control(static_cast<std::uint8_t>(ch));
+  t[esc] = t[tab] = t[form_feed] = false;
   return t;
 }();
 constexpr bool plain_glyph(std::uint8_t ch) { return plain_glyphs[ch]; }
