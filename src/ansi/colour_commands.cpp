@@ -7,40 +7,52 @@
 namespace glimvora::ansi {
 
 namespace {
-// What each code 0-47 does to the attribute, as (a & keep) | add: the
-// effect of the console's colour operations named beside each. Codes
-// without an entry change nothing; code 7 is reverse_video. A table, not a
-// switch: art changes colour every few bytes, and a jump per code costs
-// more than the code's work.
+using namespace console;
+
+// What a change of colour does to any attribute a, as (a & keep) | add.
+// Every colour rule keeps, clears or sets each bit, so the rule applied to
+// all bits and to none says which.
 struct Effect {
   std::uint8_t keep = 0xFF;
   std::uint8_t add = 0;
 };
+template <class Rule>
+constexpr Effect effect_of(Rule rule) {
+  return {rule(Attribute{0xFF}), rule(Attribute{0x00})};
+}
+
+// What each code 0-47 does, made from the console's colour rules. Codes
+// without an entry change nothing; code 7 is reverse_video. A table, not a
+// switch: art changes colour every few bytes, and a jump per code costs
+// more than the code's work.
 constexpr std::array<Effect, 48> effects = [] {
   std::array<Effect, 48> e{};
-  e[0] = {0x00, 0x07};  // low_video, set_foreground(7), set_background(0)
-  e[1] = {0xFF, 0x08};  // high_video
-  e[5] = {0xFF, 0x80};  // blink
+  // low_video, set_foreground(7), set_background(0)
+  e[0] = effect_of([](Attribute a) { return with_background(with_foreground(with_intensity(a, false), 7), 0); });
+  e[1] = effect_of([](Attribute a) { return with_intensity(a, true); });  // high_video
+  e[5] = effect_of([](Attribute a) { return with_blink(a, true); });
   for (int i = 0; i < 8; ++i) {
-    e[30 + i] = {0xF8, ansi_colour_map[i]};
-    e[40 + i] = {0x8F, static_cast<std::uint8_t>(ansi_colour_map[i] << 4)};  // set_background
+    const std::uint8_t colour = ansi_colour_map[i];
+    e[30 + i] = effect_of([colour](Attribute a) { return with_foreground_colour(a, colour); });
+    e[40 + i] = effect_of([colour](Attribute a) { return with_background(a, colour); });  // set_background
   }
   return e;
 }();
 
-// Reverse video swaps the three-bit colours; intensity is lost, blink stays.
-constexpr console::Attribute reversed(console::Attribute a) {
-  a &= 0xF7;  // low_video
-  return static_cast<console::Attribute>(((a & 0x07) << 4) | ((a & 0x70) >> 4) | (a & 0x80));
+// Reverse video swaps the three-bit colours; intensity is lost (low_video),
+// blink stays.
+constexpr Attribute reversed(Attribute a) {
+  const Attribute low = with_intensity(a, false);
+  return with_background(with_foreground_colour(low, background_of(low)), foreground_of(low));
 }
 
 // One code of ESC [ m applied to an attribute; every code the PC screen
 // does not know leaves it as it was.
-constexpr console::Attribute after_code(console::Attribute a, int code) {
+constexpr Attribute after_code(Attribute a, int code) {
   if (code == 7) return reversed(a);
   if (static_cast<unsigned>(code) >= effects.size()) return a;
   const Effect e = effects[static_cast<unsigned>(code)];
-  return static_cast<console::Attribute>((a & e.keep) | e.add);
+  return static_cast<Attribute>((a & e.keep) | e.add);
 }
 }  // namespace
 

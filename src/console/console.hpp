@@ -109,14 +109,10 @@ class Console {
   Attribute attr() const { return attr_; }
   void set_attr(Attribute a) { attr_ = a; }
   Attribute startup_attr() const { return startup_attr_; }
-  void set_foreground(std::uint8_t colour) {
-    attr_ = static_cast<Attribute>((attr_ & 0x70) | colour);
-  }
-  void set_background(std::uint8_t colour) {
-    attr_ = static_cast<Attribute>((attr_ & 0x8F) | ((colour & 0x07) << 4));
-  }
-  void low_video() { attr_ &= 0xF7; }
-  void high_video() { attr_ |= 0x08; }
+  void set_foreground(std::uint8_t colour) { attr_ = with_foreground(attr_, colour); }
+  void set_background(std::uint8_t colour) { attr_ = with_background(attr_, colour); }
+  void low_video() { attr_ = with_intensity(attr_, false); }
+  void high_video() { attr_ = with_intensity(attr_, true); }
 
   Corner window_min() const { return window_min_; }
   Corner window_max() const { return window_max_; }
