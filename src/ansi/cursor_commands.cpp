@@ -6,9 +6,6 @@
 namespace glimvora::ansi {
 
 namespace {
-constexpr int rows = 25;
-constexpr int columns = 80;
-
 int count_or_one(std::int16_t v) { return v == 0 ? 1 : v; }
 }  // namespace
 

@@ -47,85 +47,90 @@ inline const std::uint8_t* plain_run_end(const std::uint8_t* p, const std::uint8
 
 }  // namespace
 
-void Interpreter::feed_char(std::uint8_t ch) {
-  switch (ansi_state_) {
-    case AnsiState::Normal:
-      if (ch == esc) {
-        ansi_state_ = AnsiState::Escape;
-      } else if (ch == tab) {
-        // To the next multiple of 8; from column 80 on that lies outside the
-        // window and the cursor stays.
-        console_.goto_xy((console_.where_x() / 8 + 1) * 8, console_.where_y());
-      } else if (ch == form_feed) {
-        console_.clear_screen();
-      } else {
-        write_guarded(ch);
-      }
-      break;
-    case AnsiState::Escape:
-      if (ch == '[') {
-        ansi_state_ = AnsiState::Params;
-        param_text_.clear();
-      } else {
-        ansi_state_ = AnsiState::Normal;  // the byte is dropped
-      }
-      break;
-    case AnsiState::Params:
-      sequence_char(ch);
-      break;
-  }
-}
-
-// The one write at column 80, row 25 widens the window by a column, so the
-// glyph lands in the corner without a scroll and the cursor stops at column 81.
-void Interpreter::write_guarded(std::uint8_t ch) {
-  if (console_.where_x() == 80 && console_.where_y() == 25) {
-    console_.set_window_max({80, 24});
-    console_.write_char(ch);
-    console_.set_window_max({79, 24});
-  } else {
-    console_.write_char(ch);
-  }
-}
-
 void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
   const std::uint8_t* p = bytes;
   const std::uint8_t* const end = bytes + count;
   while (p < end) {
     switch (ansi_state_) {
-      case AnsiState::Normal:
-        if (plain_glyph(*p)) {
-          const std::uint8_t* run_end = plain_run_end(p + 1, end);
-          // The run may not reach column 80 of row 25, where the guard acts.
-          int room = static_cast<int>(run_end - p);
-          if (console_.where_y() == 25) room = std::min(room, std::max(0, 80 - console_.where_x()));
-          const int written = console_.write_glyphs(p, room, end - p);
-          if (written > 0) {
-            p += written;
-            continue;
-          }
-        } else if (*p == esc && p + 1 < end && p[1] == '[') {
-          // A colour change is done at once; any other sequence goes on in
-          // Params from where the look stopped, with what it passed over.
-          const std::uint8_t* const params = p + 2;
-          p = params;
-          if (quick_rendition(p, end)) continue;
-          ansi_state_ = AnsiState::Params;
-          param_text_.clear();
-          param_text_.append(reinterpret_cast<const char*>(params), static_cast<int>(p - params));
-          continue;
-        }
-        feed_char(*p++);
-        break;
-      case AnsiState::Params:
-        while (p < end && param_char(*p)) param_text_.append(static_cast<char>(*p++));
-        if (p < end) sequence_char(*p++);
-        break;
-      case AnsiState::Escape:
-        feed_char(*p++);
-        break;
+      case AnsiState::Normal: p = normal_bytes(p, end); break;
+      case AnsiState::Escape: p = escape_bytes(p, end); break;
+      case AnsiState::Params: p = params_bytes(p, end); break;
     }
   }
+}
+
+// The bottom-right guard: the one write at column 80, row 25 widens the
+// window by a column, so the glyph lands in the corner without a scroll and
+// the cursor stops at column 81. A run of glyphs stops short of it.
+inline int Interpreter::room_before_corner(int run) const {
+  if (console_.where_y() != rows) return run;
+  return std::min(run, std::max(0, columns - console_.where_x()));
+}
+
+void Interpreter::write_guarded(std::uint8_t ch) {
+  if (console_.where_x() == columns && console_.where_y() == rows) {
+    console_.set_window_max({columns, rows - 1});
+    console_.write_char(ch);
+    console_.set_window_max({columns - 1, rows - 1});
+  } else {
+    console_.write_char(ch);
+  }
+}
+
+// Plain glyphs go to the console as one run, up to the wrap or the corner;
+// ESC, TAB, FF and the controls the console acts on one at a time.
+inline const std::uint8_t* Interpreter::normal_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+  if (p == end) return p;
+  const std::uint8_t ch = *p;
+  if (plain_glyph(ch)) {
+    const int run = static_cast<int>(plain_run_end(p + 1, end) - p);
+    const int written = console_.write_glyphs(p, room_before_corner(run), end - p);
+    if (written > 0) return p + written;
+  }
+  switch (ch) {
+    case esc:
+      ansi_state_ = AnsiState::Escape;
+      return escape_bytes(p + 1, end);
+    case tab:
+      // To the next multiple of 8; from column 80 on that lies outside the
+      // window and the cursor stays.
+      console_.goto_xy((console_.where_x() / 8 + 1) * 8, console_.where_y());
+      break;
+    case form_feed:
+      console_.clear_screen();
+      break;
+    default:
+      write_guarded(ch);  // a control, or the glyph that wraps or lands in the corner
+  }
+  return p + 1;
+}
+
+// "[" starts a sequence; any other byte ends the escape and is dropped.
+inline const std::uint8_t* Interpreter::escape_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+  if (p == end) return p;
+  if (*p != '[') {
+    ansi_state_ = AnsiState::Normal;
+    return p + 1;
+  }
+  ansi_state_ = AnsiState::Params;
+  param_text_.clear();
+  return params_bytes(p + 1, end);
+}
+
+// Parameter characters are collected until the byte that ends the sequence.
+// A colour change whole in the block is done at once; any other sequence
+// goes on from where that look stopped, with what it passed over.
+inline const std::uint8_t* Interpreter::params_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+  if (p == end) return p;
+  const std::uint8_t* const start = p;
+  if (param_text_.empty() && quick_rendition(p, end)) {
+    ansi_state_ = AnsiState::Normal;
+    return p;
+  }
+  while (p < end && param_char(*p)) ++p;
+  param_text_.append(reinterpret_cast<const char*>(start), static_cast<int>(p - start));  // dropped when full
+  if (p < end) end_sequence(*p++);
+  return p;
 }
 
 void Interpreter::reset_sequence() {
@@ -133,11 +138,9 @@ void Interpreter::reset_sequence() {
   param_text_.clear();
 }
 
-void Interpreter::sequence_char(std::uint8_t ch) {
-  if (param_char(ch)) {
-    param_text_.append(static_cast<char>(ch));  // dropped when full
-    return;
-  }
+// The byte after the parameters: a command runs and ends the sequence; any
+// other byte ends it and is dropped.
+void Interpreter::end_sequence(std::uint8_t ch) {
   switch (ch) {
     case 'A': cursor_up(); break;
     case 'B': cursor_down(); break;
@@ -150,7 +153,7 @@ void Interpreter::sequence_char(std::uint8_t ch) {
     case 'm': set_rendition(); break;
     case 's': save_cursor(); break;
     case 'u': restore_cursor(); break;
-    default: reset_sequence();  // anything else ends the sequence, dropped
+    default: reset_sequence();
   }
 }
 

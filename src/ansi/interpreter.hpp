@@ -20,12 +20,17 @@ inline constexpr std::uint8_t ansi_colour_map[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 // console. One object lives for the whole run; nothing is allocated per byte.
 class Interpreter {
  public:
+  // The text screen's fixed size: the limits of the cursor commands and the
+  // place of the bottom-right guard, whatever the window.
+  static constexpr int columns = 80;
+  static constexpr int rows = 25;
+
   explicit Interpreter(console::Console& console) : console_(console) {}
 
-  void feed_char(std::uint8_t ch);
-  // The same as feed_char for each byte in order, with a fast path for
-  // runs of plain glyphs.
+  // Each byte in order, as the one below does it; runs of plain glyphs and
+  // colour changes whole in the block take quick paths.
   void feed(const std::uint8_t* bytes, std::size_t count);
+  void feed_char(std::uint8_t ch) { feed(&ch, 1); }
 
   AnsiState ansi_state() const { return ansi_state_; }
   const ParamText& param_text() const { return param_text_; }
@@ -33,8 +38,16 @@ class Interpreter {
   std::uint8_t saved_row() const { return saved_row_; }
 
  private:
+  // One function per state: each takes bytes from `p` on (a run where it
+  // can, none when p is end), hands on to the next state's function where
+  // the state changes within the run, and returns where it stopped.
+  const std::uint8_t* normal_bytes(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* escape_bytes(const std::uint8_t* p, const std::uint8_t* end);
+  const std::uint8_t* params_bytes(const std::uint8_t* p, const std::uint8_t* end);
+
+  int room_before_corner(int run) const;
   void write_guarded(std::uint8_t ch);
-  void sequence_char(std::uint8_t ch);
+  void end_sequence(std::uint8_t ch);
   void reset_sequence();
 
   void cursor_position();
