@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <array>
 #include <bit>
-#include <cstring>
+#include <string_view>
+
+#include "ansi/byte_words.hpp"
+#include "ansi/colour_codes.hpp"
 
 namespace glimvora::ansi {
 
@@ -24,8 +27,8 @@ constexpr bool plain_glyph(std::uint8_t ch) { return plain_glyphs[ch]; }
 
 constexpr bool param_char(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
 
-using byte_words::bytes_below;
-using byte_words::load8;
+using console::Attribute;
+using namespace byte_words;
 
 // Eight bytes at a time: a byte of at least 0x20 is always a plain glyph,
 // so only the bytes below it are looked up. The lowest flagged byte of the
@@ -43,6 +46,99 @@ inline const std::uint8_t* plain_run_end(const std::uint8_t* p, const std::uint8
   }
   while (p < end && plain_glyph(*p)) ++p;
   return p;
+}
+
+// The quick path of colour changes: ESC [ ... m whole within the block and
+// at most 64 characters long (nearly every one in real art), applied
+// straight from the bytes after ESC [ with the effect set_rendition has.
+//
+// Art repeats the same few colour changes over and over, so a change of at
+// most 16 bytes is looked up first by its bytes in a small cache of what it
+// does to any attribute; only a change not met before is read code by code.
+
+// A colour change known by its bytes (ESC [ excluded, the m included),
+// zero-padded to 16; slot is where the cache keeps it.
+struct RenditionKey {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  int length = 0;
+  std::uint8_t slot = 0;
+};
+// What a change does to any attribute a: (a & keep) | add. Every key holds
+// an 'm', so the zeroed entries match none.
+struct CachedRendition {
+  std::uint64_t low = 0;
+  std::uint64_t high = 0;
+  std::uint8_t keep = 0xFF;
+  std::uint8_t add = 0;
+};
+// What a change does depends on its bytes alone, so one cache serves every
+// interpreter of the program's one thread.
+std::array<CachedRendition, 256> rendition_cache{};
+
+// The bytes after ESC [ up to the first 'm' within the next 16, as a key;
+// false when fewer than 16 bytes are left in the block or none of them is
+// an 'm'.
+inline bool rendition_key(const std::uint8_t* p, const std::uint8_t* end, RenditionKey& key) {
+  if (end - p < 16) return false;
+  const std::uint64_t low = load8(p);
+  const std::uint64_t high = load8(p + 8);
+  const std::uint64_t m_low = bytes_equal(low, 'm');
+  const std::uint64_t m_high = bytes_equal(high, 'm');
+  if ((m_low | m_high) == 0) return false;
+  const int at = m_low ? std::countr_zero(m_low) >> 3 : 8 + (std::countr_zero(m_high) >> 3);
+  key.length = at + 1;
+  key.low = low_bytes(low, key.length);
+  key.high = key.length > 8 ? low_bytes(high, key.length - 8) : 0;
+  key.slot = static_cast<std::uint8_t>(((key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full)) >> 56);
+  return true;
+}
+
+// The change read field by field, as next_param takes them off param_text,
+// and applied to `a`, with `p` moved past the m; with a key, what it does
+// is kept in the cache. False, with nothing used, when the bytes are no
+// colour change ending within the look.
+bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& a, const RenditionKey* key) {
+  // Beside the attribute, the change is applied to no bits and to all bits:
+  // without reverse video every code keeps, clears or sets each bit, so
+  // those two say what the whole change does to any attribute.
+  Attribute changed = a, none = 0x00, all = 0xFF;
+  bool reverses = false;
+  const std::uint8_t* at = p;
+  const std::uint8_t* const limit = end - p > 64 ? p + 64 : end;
+  for (;;) {
+    const auto rest = static_cast<std::size_t>(limit - at);
+    const DigitRun field = scan_digits({reinterpret_cast<const char*>(at), rest});
+    if (field.taken == rest) return false;  // no end within the look
+    const std::uint8_t ending = at[field.taken];
+    if (ending != 'm' && !param_char(ending)) return false;  // another command
+    const int code = field.parameter();
+    changed = colour_codes::after_code(changed, code);
+    none = colour_codes::after_code(none, code);
+    all = colour_codes::after_code(all, code);
+    reverses = reverses || code == 7;
+    at += field.taken + 1;
+    if (ending == 'm') break;
+    if (at < limit && *at == 'm') {  // a ';' at the end starts no field
+      ++at;
+      break;
+    }
+  }
+  a = changed;
+  if (key && !reverses && at - p == key->length) rendition_cache[key->slot] = {key->low, key->high, all, none};
+  p = at;
+  return true;
+}
+
+// Inline: feed meets a colour change every few bytes of art.
+inline bool quick_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& a) {
+  RenditionKey key;
+  if (!rendition_key(p, end, key)) return read_rendition(p, end, a, nullptr);
+  const CachedRendition& cached = rendition_cache[key.slot];
+  if (cached.low != key.low || cached.high != key.high) return read_rendition(p, end, a, &key);
+  a = static_cast<Attribute>((a & cached.keep) | cached.add);
+  p += key.length;
+  return true;
 }
 
 }  // namespace
@@ -80,7 +176,6 @@ void Interpreter::write_guarded(std::uint8_t ch) {
 // Plain glyphs go to the console as one run, up to the wrap or the corner;
 // ESC, TAB, FF and the controls the console acts on one at a time.
 inline const std::uint8_t* Interpreter::normal_bytes(const std::uint8_t* p, const std::uint8_t* end) {
-  if (p == end) return p;
   const std::uint8_t ch = *p;
   if (plain_glyph(ch)) {
     const int run = static_cast<int>(plain_run_end(p + 1, end) - p);
@@ -89,7 +184,6 @@ inline const std::uint8_t* Interpreter::normal_bytes(const std::uint8_t* p, cons
   }
   switch (ch) {
     case esc:
-      ansi_state_ = AnsiState::Escape;
       return escape_bytes(p + 1, end);
     case tab:
       // To the next multiple of 8; from column 80 on that lies outside the
@@ -107,30 +201,38 @@ inline const std::uint8_t* Interpreter::normal_bytes(const std::uint8_t* p, cons
 
 // "[" starts a sequence; any other byte ends the escape and is dropped.
 inline const std::uint8_t* Interpreter::escape_bytes(const std::uint8_t* p, const std::uint8_t* end) {
-  if (p == end) return p;
+  if (p == end) {
+    ansi_state_ = AnsiState::Escape;
+    return p;
+  }
   if (*p != '[') {
     ansi_state_ = AnsiState::Normal;
     return p + 1;
   }
-  ansi_state_ = AnsiState::Params;
   param_text_.clear();
   return params_bytes(p + 1, end);
 }
 
 // Parameter characters are collected until the byte that ends the sequence.
-// A colour change whole in the block is done at once; any other sequence
-// goes on from where that look stopped, with what it passed over.
+// A colour change whole in the block is done at once.
 inline const std::uint8_t* Interpreter::params_bytes(const std::uint8_t* p, const std::uint8_t* end) {
-  if (p == end) return p;
-  const std::uint8_t* const start = p;
-  if (param_text_.empty() && quick_rendition(p, end)) {
-    ansi_state_ = AnsiState::Normal;
-    return p;
+  if (param_text_.empty()) {
+    Attribute a = console_.attr();
+    if (quick_rendition(p, end, a)) {
+      console_.set_attr(a);
+      ansi_state_ = AnsiState::Normal;
+      return p;
+    }
   }
+  const std::uint8_t* const start = p;
   while (p < end && param_char(*p)) ++p;
   param_text_.append(reinterpret_cast<const char*>(start), static_cast<int>(p - start));  // dropped when full
-  if (p < end) end_sequence(*p++);
-  return p;
+  if (p == end) {
+    ansi_state_ = AnsiState::Params;
+    return p;
+  }
+  end_sequence(*p);
+  return p + 1;
 }
 
 void Interpreter::reset_sequence() {

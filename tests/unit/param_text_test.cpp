@@ -44,6 +44,19 @@ TEST(NextParam, TakesFieldsOffTheFront) {
   }
 }
 
+// The decimal conversion as a whole text gives it: its value when every
+// character was used, else 0 and the 1-based place where it stopped.
+struct Conversion {
+  std::uint32_t value;
+  int stop;
+};
+Conversion text_to_integer(std::string_view text) {
+  if (text.empty()) return {0, 1};
+  const DigitRun run = scan_digits(text);
+  if (run.taken == text.size() && run.accepted) return {run.value, 0};
+  return {0, static_cast<int>(run.taken) + 1};
+}
+
 TEST(TextToInteger, StopsAtTheFirstNonDigitOrCarry) {
   struct Case {
     std::string text;
