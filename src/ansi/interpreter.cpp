@@ -72,8 +72,10 @@ struct CachedRendition {
   std::uint8_t keep = 0xFF;
   std::uint8_t add = 0;
 };
-// What a change does depends on its bytes alone, so one cache serves every
-// interpreter of the program's one thread.
+// What a change does depends on its bytes alone (and the build's
+// arithmetic), so one cache serves every interpreter of the program's one
+// thread.
+template <class Arithmetic>
 std::array<CachedRendition, 256> rendition_cache{};
 
 // The bytes after ESC [ up to the first 'm' within the next 16, as a key;
@@ -98,6 +100,7 @@ inline bool rendition_key(const std::uint8_t* p, const std::uint8_t* end, Rendit
 // and applied to `a`, with `p` moved past the m; with a key, what it does
 // is kept in the cache. False, with nothing used, when the bytes are no
 // colour change ending within the look.
+template <class Arithmetic>
 bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& a, const RenditionKey* key) {
   // Beside the attribute, the change is applied to no bits and to all bits:
   // without reverse video every code keeps, clears or sets each bit, so
@@ -108,7 +111,7 @@ bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& 
   const std::uint8_t* const limit = end - p > 64 ? p + 64 : end;
   for (;;) {
     const auto rest = static_cast<std::size_t>(limit - at);
-    const DigitRun field = scan_digits({reinterpret_cast<const char*>(at), rest});
+    const DigitRun field = scan_digits<Arithmetic>({reinterpret_cast<const char*>(at), rest});
     if (field.taken == rest) return false;  // no end within the look
     const std::uint8_t ending = at[field.taken];
     if (ending != 'm' && !param_char(ending)) return false;  // another command
@@ -125,17 +128,18 @@ bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& 
     }
   }
   a = changed;
-  if (key && !reverses && at - p == key->length) rendition_cache[key->slot] = {key->low, key->high, all, none};
+  if (key && !reverses && at - p == key->length) rendition_cache<Arithmetic>[key->slot] = {key->low, key->high, all, none};
   p = at;
   return true;
 }
 
 // Inline: feed meets a colour change every few bytes of art.
+template <class Arithmetic>
 inline bool quick_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& a) {
   RenditionKey key;
-  if (!rendition_key(p, end, key)) return read_rendition(p, end, a, nullptr);
-  const CachedRendition& cached = rendition_cache[key.slot];
-  if (cached.low != key.low || cached.high != key.high) return read_rendition(p, end, a, &key);
+  if (!rendition_key(p, end, key)) return read_rendition<Arithmetic>(p, end, a, nullptr);
+  const CachedRendition& cached = rendition_cache<Arithmetic>[key.slot];
+  if (cached.low != key.low || cached.high != key.high) return read_rendition<Arithmetic>(p, end, a, &key);
   a = static_cast<Attribute>((a & cached.keep) | cached.add);
   p += key.length;
   return true;
@@ -143,7 +147,8 @@ inline bool quick_rendition(const std::uint8_t*& p, const std::uint8_t* end, Att
 
 }  // namespace
 
-void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
+template <class Arithmetic>
+void BasicInterpreter<Arithmetic>::feed(const std::uint8_t* bytes, std::size_t count) {
   const std::uint8_t* p = bytes;
   const std::uint8_t* const end = bytes + count;
   while (p < end) {
@@ -158,12 +163,14 @@ void Interpreter::feed(const std::uint8_t* bytes, std::size_t count) {
 // The bottom-right guard: the one write at column 80, row 25 widens the
 // window by a column, so the glyph lands in the corner without a scroll and
 // the cursor stops at column 81. A run of glyphs stops short of it.
-inline int Interpreter::room_before_corner(int run) const {
+template <class Arithmetic>
+inline int BasicInterpreter<Arithmetic>::room_before_corner(int run) const {
   if (console_.where_y() != rows) return run;
   return std::min(run, std::max(0, columns - console_.where_x()));
 }
 
-void Interpreter::write_guarded(std::uint8_t ch) {
+template <class Arithmetic>
+void BasicInterpreter<Arithmetic>::write_guarded(std::uint8_t ch) {
   if (console_.where_x() == columns && console_.where_y() == rows) {
     console_.set_window_max({columns, rows - 1});
     console_.write_char(ch);
@@ -175,7 +182,8 @@ void Interpreter::write_guarded(std::uint8_t ch) {
 
 // Plain glyphs go to the console as one run, up to the wrap or the corner;
 // ESC, TAB, FF and the controls the console acts on one at a time.
-inline const std::uint8_t* Interpreter::normal_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+template <class Arithmetic>
+inline const std::uint8_t* BasicInterpreter<Arithmetic>::normal_bytes(const std::uint8_t* p, const std::uint8_t* end) {
   const std::uint8_t ch = *p;
   if (plain_glyph(ch)) {
     const int run = static_cast<int>(plain_run_end(p + 1, end) - p);
@@ -200,7 +208,8 @@ inline const std::uint8_t* Interpreter::normal_bytes(const std::uint8_t* p, cons
 }
 
 // "[" starts a sequence; any other byte ends the escape and is dropped.
-inline const std::uint8_t* Interpreter::escape_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+template <class Arithmetic>
+inline const std::uint8_t* BasicInterpreter<Arithmetic>::escape_bytes(const std::uint8_t* p, const std::uint8_t* end) {
   if (p == end) {
     ansi_state_ = AnsiState::Escape;
     return p;
@@ -215,10 +224,11 @@ inline const std::uint8_t* Interpreter::escape_bytes(const std::uint8_t* p, cons
 
 // Parameter characters are collected until the byte that ends the sequence.
 // A colour change whole in the block is done at once.
-inline const std::uint8_t* Interpreter::params_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+template <class Arithmetic>
+inline const std::uint8_t* BasicInterpreter<Arithmetic>::params_bytes(const std::uint8_t* p, const std::uint8_t* end) {
   if (param_text_.empty()) {
     Attribute a = console_.attr();
-    if (quick_rendition(p, end, a)) {
+    if (quick_rendition<Arithmetic>(p, end, a)) {
       console_.set_attr(a);
       ansi_state_ = AnsiState::Normal;
       return p;
@@ -235,14 +245,16 @@ inline const std::uint8_t* Interpreter::params_bytes(const std::uint8_t* p, cons
   return p + 1;
 }
 
-void Interpreter::reset_sequence() {
+template <class Arithmetic>
+void BasicInterpreter<Arithmetic>::reset_sequence() {
   ansi_state_ = AnsiState::Normal;
   param_text_.clear();
 }
 
 // The byte after the parameters: a command runs and ends the sequence; any
 // other byte ends it and is dropped.
-void Interpreter::end_sequence(std::uint8_t ch) {
+template <class Arithmetic>
+void BasicInterpreter<Arithmetic>::end_sequence(std::uint8_t ch) {
   switch (ch) {
     case 'A': cursor_up(); break;
     case 'B': cursor_down(); break;
@@ -258,5 +270,8 @@ void Interpreter::end_sequence(std::uint8_t ch) {
     default: reset_sequence();
   }
 }
+
+template class BasicInterpreter<WideArithmetic>;
+template class BasicInterpreter<DosArithmetic>;
 
 }  // namespace glimvora::ansi

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "ansi/arithmetic.hpp"
 #include "ansi/param_text.hpp"
 #include "console/console.hpp"
 
@@ -11,14 +12,16 @@ enum class AnsiState : std::uint8_t { Normal = 0, Escape = 1, Params = 2 };
 
 // The byte-at-a-time ANSI interpreter: ESC [ parameters command, drawn on a
 // console. One object lives for the whole run; nothing is allocated per byte.
-class Interpreter {
+// `Arithmetic` is the build's (arithmetic.hpp).
+template <class Arithmetic>
+class BasicInterpreter {
  public:
   // The text screen's fixed size: the limits of the cursor commands and the
   // place of the bottom-right guard, whatever the window.
   static constexpr int columns = 80;
   static constexpr int rows = 25;
 
-  explicit Interpreter(console::Console& console) : console_(console) {}
+  explicit BasicInterpreter(console::Console& console) : console_(console) {}
 
   // Each byte in order, as the one below does it; runs of plain glyphs and
   // colour changes whole in the block take quick paths.
@@ -63,5 +66,10 @@ class Interpreter {
   std::uint8_t saved_column_ = 0;
   std::uint8_t saved_row_ = 0;
 };
+
+extern template class BasicInterpreter<WideArithmetic>;
+extern template class BasicInterpreter<DosArithmetic>;
+
+using Interpreter = BasicInterpreter<BuildArithmetic>;
 
 }  // namespace glimvora::ansi

@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "ansi/arithmetic.hpp"
 
 namespace glimvora::ansi {
 
@@ -54,33 +57,31 @@ constexpr std::int16_t parameter_value(std::uint32_t value) {
 // the front and what they come to. The field that next_param takes off is
 // these digits and the character the conversion stopped at ("5;10" gives 5
 // and the ';'; the ten digits of 2^32 give the first nine and the tenth).
-//
-// 32-bit arithmetic: value*10 wraps, and the conversion stops at the first
-// character that is not a digit, or at a digit whose addition carries past
-// 2^32.
+// It stops at the first character that is not a digit, or at a digit the
+// build's arithmetic stops at; value*10 wraps modulo 2^32.
 struct DigitRun {
   std::uint32_t value;
   std::size_t taken;
-  bool accepted;  // the digits count as a number; when not, they are worth 0
+  bool accepted;  // the digits count as their number; when not, they are worth 0
   constexpr std::int16_t parameter() const { return accepted ? parameter_value(value) : 0; }
 };
+template <class Arithmetic>
 constexpr DigitRun scan_digits(std::string_view text) {
   std::uint32_t value = 0;
   std::size_t i = 0;
   for (; i < text.size(); ++i) {
     const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]) - '0');
-    if (digit > 9) break;
-    const std::uint32_t times_ten = value * 10u;  // wraps modulo 2^32
-    if (times_ten + digit < times_ten) break;      // carry past 2^32
-    value = times_ten + digit;
+    if (digit > 9 || Arithmetic::stops_at(value, digit)) break;
+    value = value * 10u + digit;
   }
-  return {value, i, true};
+  return {value, i, Arithmetic::accepts(value)};
 }
 
 // Takes the first parameter, and the character ending it, off the front of
 // `text`. Empty gives 0.
-inline std::int16_t next_param(ParamText& text) {
-  const DigitRun field = scan_digits(text.view());
+template <class Arithmetic>
+std::int16_t next_param(ParamText& text) {
+  const DigitRun field = scan_digits<Arithmetic>(text.view());
   text.drop_front(field.taken + 1);
   return field.parameter();
 }
