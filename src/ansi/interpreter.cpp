@@ -65,11 +65,11 @@ struct RenditionKey {
   std::uint8_t slot = 0;
 };
 // What a change does to any attribute a: (a & keep) | add. Every key holds
-// an 'm', so the zeroed entries match none.
+// an 'm', so the entries as they start, all zero, match none.
 struct CachedRendition {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
-  std::uint8_t keep = 0xFF;
+  std::uint8_t keep = 0;
   std::uint8_t add = 0;
 };
 // What a change does depends on its bytes alone (and the build's
