@@ -14,7 +14,9 @@ void BasicInterpreter<Arithmetic>::set_rendition() {
 
 // One code of ESC [ m; every code the PC screen does not know is ignored.
 template <class Arithmetic>
-void BasicInterpreter<Arithmetic>::apply_rendition(int code) { console_.set_attr(colour_codes::after_code(console_.attr(), code)); }
+void BasicInterpreter<Arithmetic>::apply_rendition(int code) {
+  console_.set_attr(colour_codes::after_code(console_.attr(), code));
+}
 
 template class BasicInterpreter<WideArithmetic>;
 template class BasicInterpreter<DosArithmetic>;

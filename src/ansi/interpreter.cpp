@@ -24,6 +24,13 @@ constexpr std::array<bool, 256> plain_glyphs = [] {
   return t;
 }();
 constexpr bool plain_glyph(std::uint8_t ch) { return plain_glyphs[ch]; }
+static_assert(
+    [] {
+      for (int ch = 0x20; ch < 256; ++ch)
+        if (!plain_glyphs[ch]) return false;
+      return true;
+    }(),
+    "the word scan below looks up only the bytes under 0x20");
 
 constexpr bool param_char(std::uint8_t ch) { return (ch >= '0' && ch <= '9') || ch == ';'; }
 

@@ -23,8 +23,8 @@ class BasicInterpreter {
 
   explicit BasicInterpreter(console::Console& console) : console_(console) {}
 
-  // Each byte in order, as the one below does it; runs of plain glyphs and
-  // colour changes whole in the block take quick paths.
+  // The bytes in order, each with the same effect as alone; runs of plain
+  // glyphs and colour changes whole in the block take quick paths.
   void feed(const std::uint8_t* bytes, std::size_t count);
   void feed_char(std::uint8_t ch) { feed(&ch, 1); }
 
