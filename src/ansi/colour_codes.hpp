@@ -40,7 +40,8 @@ constexpr Effect effect_of(Rule rule) {
 inline constexpr std::array<Effect, 48> effects = [] {
   std::array<Effect, 48> e{};
   // low_video, set_foreground(7), set_background(0)
-  e[0] = effect_of([](Attribute a) { return with_background(with_foreground(with_intensity(a, false), 7), 0); });
+  e[0] =
+      effect_of([](Attribute a) { return with_background(with_foreground(with_intensity(a, false), 7), 0); });
   e[1] = effect_of([](Attribute a) { return with_intensity(a, true); });  // high_video
   e[5] = effect_of([](Attribute a) { return with_blink(a, true); });
   for (int i = 0; i < 8; ++i) {

@@ -99,7 +99,8 @@ inline bool rendition_key(const std::uint8_t* p, const std::uint8_t* end, Rendit
   key.length = at + 1;
   key.low = low_bytes(low, key.length);
   key.high = key.length > 8 ? low_bytes(high, key.length - 8) : 0;
-  key.slot = static_cast<std::uint8_t>(((key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full)) >> 56);
+  key.slot = static_cast<std::uint8_t>(
+      ((key.low * 0x9E3779B97F4A7C15ull) ^ (key.high * 0xC2B2AE3D27D4EB4Full)) >> 56);
   return true;
 }
 
@@ -135,7 +136,8 @@ bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& 
     }
   }
   a = changed;
-  if (key && !reverses && at - p == key->length) rendition_cache<Arithmetic>[key->slot] = {key->low, key->high, all, none};
+  if (key && !reverses && at - p == key->length)
+    rendition_cache<Arithmetic>[key->slot] = {key->low, key->high, all, none};
   p = at;
   return true;
 }
@@ -190,7 +192,8 @@ void BasicInterpreter<Arithmetic>::write_guarded(std::uint8_t ch) {
 // Plain glyphs go to the console as one run, up to the wrap or the corner;
 // ESC, TAB, FF and the controls the console acts on one at a time.
 template <class Arithmetic>
-inline const std::uint8_t* BasicInterpreter<Arithmetic>::normal_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+inline const std::uint8_t* BasicInterpreter<Arithmetic>::normal_bytes(const std::uint8_t* p,
+                                                                      const std::uint8_t* end) {
   const std::uint8_t ch = *p;
   if (plain_glyph(ch)) {
     const int run = static_cast<int>(plain_run_end(p + 1, end) - p);
@@ -198,25 +201,22 @@ inline const std::uint8_t* BasicInterpreter<Arithmetic>::normal_bytes(const std:
     if (written > 0) return p + written;
   }
   switch (ch) {
-    case esc:
-      return escape_bytes(p + 1, end);
+    case esc: return escape_bytes(p + 1, end);
     case tab:
       // To the next multiple of 8; from column 80 on that lies outside the
       // window and the cursor stays.
       console_.goto_xy((console_.where_x() / 8 + 1) * 8, console_.where_y());
       break;
-    case form_feed:
-      console_.clear_screen();
-      break;
-    default:
-      write_guarded(ch);  // a control, or the glyph that wraps or lands in the corner
+    case form_feed: console_.clear_screen(); break;
+    default: write_guarded(ch);  // a control, or the glyph that wraps or lands in the corner
   }
   return p + 1;
 }
 
 // "[" starts a sequence; any other byte ends the escape and is dropped.
 template <class Arithmetic>
-inline const std::uint8_t* BasicInterpreter<Arithmetic>::escape_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+inline const std::uint8_t* BasicInterpreter<Arithmetic>::escape_bytes(const std::uint8_t* p,
+                                                                      const std::uint8_t* end) {
   if (p == end) {
     ansi_state_ = AnsiState::Escape;
     return p;
@@ -232,7 +232,8 @@ inline const std::uint8_t* BasicInterpreter<Arithmetic>::escape_bytes(const std:
 // Parameter characters are collected until the byte that ends the sequence.
 // A colour change whole in the block is done at once.
 template <class Arithmetic>
-inline const std::uint8_t* BasicInterpreter<Arithmetic>::params_bytes(const std::uint8_t* p, const std::uint8_t* end) {
+inline const std::uint8_t* BasicInterpreter<Arithmetic>::params_bytes(const std::uint8_t* p,
+                                                                      const std::uint8_t* end) {
   if (param_text_.empty()) {
     Attribute a = console_.attr();
     if (quick_rendition<Arithmetic>(p, end, a)) {

@@ -60,18 +60,12 @@ void Console::write_char(std::uint8_t ch) {
     return;
   }
   switch (static_cast<Control>(ch)) {  // a case for every control
-    case Control::bell:
-      display_.beep(*this);
-      break;
+    case Control::bell: display_.beep(*this); break;
     case Control::backspace:
       if (cursor_column_ > window_min_.column) --cursor_column_;
       break;
-    case Control::line_feed:
-      line_feed();
-      break;
-    case Control::carriage_return:
-      cursor_column_ = window_min_.column;
-      break;
+    case Control::line_feed: line_feed(); break;
+    case Control::carriage_return: cursor_column_ = window_min_.column; break;
   }
 }
 

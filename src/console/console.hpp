@@ -101,7 +101,8 @@ struct Span {
 // The bytes write_char acts on instead of showing them; every other byte is
 // a glyph. The interpreter's quick path writes runs without these.
 enum class Control : std::uint8_t { bell = 7, backspace = 8, line_feed = 10, carriage_return = 13 };
-inline constexpr Control controls[] = {Control::bell, Control::backspace, Control::line_feed, Control::carriage_return};
+inline constexpr Control controls[] = {Control::bell, Control::backspace, Control::line_feed,
+                                       Control::carriage_return};
 constexpr bool is_control(std::uint8_t ch) {
   for (Control c : controls)
     if (ch == static_cast<std::uint8_t>(c)) return true;

@@ -272,7 +272,8 @@ TEST(GlyphMerge, PortableTakesTheFirstNCellsOnly) {
     for (int n = 0; n <= glyph_merge::width; ++n) {
       MergeCase m = merge_case(n, a);
       glyph_merge::portable(m.cells, m.glyphs, n, a);
-      for (int i = 0; i < glyph_merge::width; ++i) ASSERT_EQ(m.cells[i], m.expected[i]) << "n " << n << ", cell " << i;
+      for (int i = 0; i < glyph_merge::width; ++i)
+        ASSERT_EQ(m.cells[i], m.expected[i]) << "n " << n << ", cell " << i;
     }
   }
 }
@@ -287,7 +288,8 @@ TEST(GlyphMerge, Sse2StoresWhatThePortableOneStores) {
       MergeCase sse2 = merge_case(n, a);
       glyph_merge::portable(portable.cells, portable.glyphs, n, a);
       glyph_merge::sse2(sse2.cells, sse2.glyphs, n, a);
-      for (int i = 0; i < glyph_merge::width; ++i) ASSERT_EQ(sse2.cells[i], portable.cells[i]) << "n " << n << ", cell " << i;
+      for (int i = 0; i < glyph_merge::width; ++i)
+        ASSERT_EQ(sse2.cells[i], portable.cells[i]) << "n " << n << ", cell " << i;
     }
   }
 #else

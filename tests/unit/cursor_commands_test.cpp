@@ -43,8 +43,8 @@ TEST(CursorCommands, MoveWithinTheFixedLimits) {
       {9, 5, "\x1b[200C", {80, 5}},
       {1, 5, "\x1b[D", {1, 5}},
       {9, 5, "\x1b[3D", {6, 5}},
-      {9, 5, "\x1b[65535A", {9, 6}},   // n = -1 moves down
-      {9, 5, "\x1b[65535B", {9, 4}},   // and up
+      {9, 5, "\x1b[65535A", {9, 6}},    // n = -1 moves down
+      {9, 5, "\x1b[65535B", {9, 4}},    // and up
       {9, 25, "\x1b[65535A", {9, 25}},  // row 26 is off the window
       {9, 1, "\x1b[65535B", {9, 1}},    // row 0 is ignored
       {9, 5, "\x1b[65535C", {8, 5}},

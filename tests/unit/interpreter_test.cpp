@@ -180,7 +180,8 @@ TEST(Feed, SameAsByteByByteAtEverySplit) {
       ASSERT_EQ(s.y(), reference.y()) << name << ", split " << split;
       for (int r = 1; r <= 25; ++r) {
         ASSERT_EQ(s.text(r), reference.text(r)) << name << ", split " << split << " row " << r;
-        for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.attr_at(c, r), reference.attr_at(c, r)) << name << ", split " << split;
+        for (int c = 1; c <= 80; ++c)
+          ASSERT_EQ(s.attr_at(c, r), reference.attr_at(c, r)) << name << ", split " << split;
       }
       ASSERT_EQ(s.display.left.size(), reference.display.left.size()) << name << ", split " << split;
       ASSERT_EQ(s.display.beeps, reference.display.beeps) << name << ", split " << split;

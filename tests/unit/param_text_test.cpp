@@ -42,12 +42,12 @@ TEST(NextParam, TakesFieldsOffTheFront) {
       // build stops there too: the nine digits have reached 2^28.
       {"4294967296", {{-26215}, {""}}},
       {"4294967296;7", {{-26215, 0, 7}, {";7", "7", ""}}},
-      {"4294967295", {{-1}, {""}}, "stops at the tenth digit: the nine before it have reached 2^28", {{-26215}, {""}}},
+      {"4294967295", {{-1}, {""}}, "stops at the tenth digit, 2^28 reached", {{-26215}, {""}}},
       // Eleven digits: value*10 wraps without a carry on the addition
       // (3755744309); the DOS build stops at the eleventh, which goes with
       // the first ten (1234567890).
-      {"12345678901", {{7221}, {""}}, "stops at the eleventh digit", {{722}, {""}}},
-      {"12345678901;5", {{7221, 5}, {"5", ""}}, "stops at the eleventh digit", {{722, 0, 5}, {";5", "5", ""}}},
+      {"12345678901", {{7221}, {""}}, "stops at the 11th digit", {{722}, {""}}},
+      {"12345678901;5", {{7221, 5}, {"5", ""}}, "stops at the 11th digit", {{722, 0, 5}, {";5", "5", ""}}},
       // 2^31 + 31: ten digits that the DOS build takes but counts as 0.
       {"2147483679;2", {{31, 2}, {"2", ""}}, "digits worth 2^31 or more give 0", {{0, 2}, {"2", ""}}},
       {"2147483647", {{-1}, {""}}},
@@ -59,7 +59,8 @@ TEST(NextParam, TakesFieldsOffTheFront) {
       ParamText text;
       text.assign(c.before);
       for (std::size_t i = 0; i < calls.values.size(); ++i) {
-        EXPECT_EQ(next_param<Arithmetic>(text), calls.values[i]) << name << ", \"" << c.before << "\" call " << i + 1;
+        EXPECT_EQ(next_param<Arithmetic>(text), calls.values[i])
+            << name << ", \"" << c.before << "\" call " << i + 1;
         EXPECT_EQ(text.view(), calls.after[i]) << name << ", \"" << c.before << "\" call " << i + 1;
       }
     }
@@ -93,7 +94,7 @@ TEST(TextToInteger, StopsAtTheFirstNonDigitOrWhereTheArithmeticStops) {
       {"123", {123, 0}},
       {";", {0, 1}},
       {"12;3", {0, 3}},
-      {"4294967295", {4294967295u, 0}, "stops at the tenth digit: the nine before it have reached 2^28", {0, 10}},
+      {"4294967295", {4294967295u, 0}, "stops at the tenth digit, 2^28 reached", {0, 10}},
       {"4294967296", {0, 10}},  // a carry; for DOS the nine digits have reached 2^28
       // 4294967295*10 wraps to 4294967286, +0 carries nothing.
       {"42949672950", {4294967286u, 0}, "stops at the tenth digit", {0, 10}},
