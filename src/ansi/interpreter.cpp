@@ -279,7 +279,12 @@ void BasicInterpreter<Arithmetic>::end_sequence(std::uint8_t ch) {
   }
 }
 
-template class BasicInterpreter<WideArithmetic>;
-template class BasicInterpreter<DosArithmetic>;
+// The entry points of this file for each build's arithmetic, not the whole
+// class: that would emit the state functions once more beside feed, where
+// they are inline.
+template void BasicInterpreter<WideArithmetic>::feed(const std::uint8_t*, std::size_t);
+template void BasicInterpreter<WideArithmetic>::reset_sequence();
+template void BasicInterpreter<DosArithmetic>::feed(const std::uint8_t*, std::size_t);
+template void BasicInterpreter<DosArithmetic>::reset_sequence();
 
 }  // namespace glimvora::ansi

@@ -67,9 +67,8 @@ class BasicInterpreter {
   std::uint8_t saved_row_ = 0;
 };
 
-extern template class BasicInterpreter<WideArithmetic>;
-extern template class BasicInterpreter<DosArithmetic>;
-
+// The build's interpreter. Both arithmetics are built in, so that the tests
+// run both.
 using Interpreter = BasicInterpreter<BuildArithmetic>;
 
 }  // namespace glimvora::ansi
