@@ -66,10 +66,10 @@ inline const std::uint8_t* plain_run_end(const std::uint8_t* p, const std::uint8
 // A colour change known by its bytes (ESC [ excluded, the m included),
 // zero-padded to 16; slot is where the cache keeps it.
 struct RenditionKey {
-  std::uint64_t low = 0;
-  std::uint64_t high = 0;
-  int length = 0;
-  std::uint8_t slot = 0;
+  std::uint64_t low;
+  std::uint64_t high;
+  int length;
+  std::uint8_t slot;
 };
 // What a change does to any attribute a: (a & keep) | add. Every key holds
 // an 'm', so the entries as they start, all zero, match none.

@@ -68,13 +68,23 @@ struct DigitRun {
 template <class Arithmetic>
 constexpr DigitRun scan_digits(std::string_view text) {
   std::uint32_t value = 0;
-  std::size_t i = 0;
-  for (; i < text.size(); ++i) {
-    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(text[i]) - '0');
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // No arithmetic stops at any of the first nine digits (they stay below
+  // 10^9), so only a longer run asks it.
+  static_assert(!Arithmetic::stops_at(99'999'999, 9) && Arithmetic::accepts(999'999'999));
+  const char* const nine = text.size() > 9 ? p + 9 : end;
+  for (; p != nine; ++p) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9) return {value, static_cast<std::size_t>(p - text.data()), true};
+    value = value * 10u + digit;
+  }
+  for (; p != end; ++p) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
     if (digit > 9 || Arithmetic::stops_at(value, digit)) break;
     value = value * 10u + digit;
   }
-  return {value, i, Arithmetic::accepts(value)};
+  return {value, static_cast<std::size_t>(p - text.data()), Arithmetic::accepts(value)};
 }
 
 // Takes the first parameter, and the character ending it, off the front of
