@@ -106,8 +106,9 @@ inline bool rendition_key(const std::uint8_t* p, const std::uint8_t* end, Rendit
 
 // The change read field by field, as next_param takes them off param_text,
 // and applied to `a`, with `p` moved past the m; with a key, what it does
-// is kept in the cache. False, with nothing used, when the bytes are no
-// colour change ending within the look.
+// is kept in the cache. False when the bytes are no colour change ending
+// within the look, with `a` as it was and `p` at the first byte not looked
+// at: the bytes before it are parameter characters, for param_text.
 template <class Arithmetic>
 bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& a, const RenditionKey* key) {
   // Beside the attribute, the change is applied to no bits and to all bits:
@@ -120,9 +121,12 @@ bool read_rendition(const std::uint8_t*& p, const std::uint8_t* end, Attribute& 
   for (;;) {
     const auto rest = static_cast<std::size_t>(limit - at);
     const DigitRun field = scan_digits<Arithmetic>({reinterpret_cast<const char*>(at), rest});
-    if (field.taken == rest) return false;  // no end within the look
-    const std::uint8_t ending = at[field.taken];
-    if (ending != 'm' && !param_char(ending)) return false;  // another command
+    // Another command ends the field, or nothing does within the look (0).
+    const std::uint8_t ending = field.taken < rest ? at[field.taken] : 0;
+    if (ending != 'm' && !param_char(ending)) {
+      p = at + field.taken;
+      return false;
+    }
     const int code = field.parameter();
     changed = colour_codes::after_code(changed, code);
     none = colour_codes::after_code(none, code);
@@ -230,10 +234,12 @@ inline const std::uint8_t* BasicInterpreter<Arithmetic>::escape_bytes(const std:
 }
 
 // Parameter characters are collected until the byte that ends the sequence.
-// A colour change whole in the block is done at once.
+// A colour change whole in the block is done at once; any other sequence
+// goes on from where that look stopped, with what it passed over.
 template <class Arithmetic>
 inline const std::uint8_t* BasicInterpreter<Arithmetic>::params_bytes(const std::uint8_t* p,
                                                                       const std::uint8_t* end) {
+  const std::uint8_t* const start = p;
   if (param_text_.empty()) {
     Attribute a = console_.attr();
     if (quick_rendition<Arithmetic>(p, end, a)) {
@@ -242,7 +248,6 @@ inline const std::uint8_t* BasicInterpreter<Arithmetic>::params_bytes(const std:
       return p;
     }
   }
-  const std::uint8_t* const start = p;
   while (p < end && param_char(*p)) ++p;
   param_text_.append(reinterpret_cast<const char*>(start), static_cast<int>(p - start));  // dropped when full
   if (p == end) {
