@@ -1,102 +1,24 @@
 // ESC [ codes m: the subset of select graphic rendition the PC screen knows,
 // applied to the console's attribute strictly left to right.
-#include <array>
-
+#include "ansi/colour_codes.hpp"
 #include "ansi/interpreter.hpp"
 
 namespace glimvora::ansi {
 
-namespace {
-// What each code 0-47 does to the attribute, as (a & keep) | add: the
-// effect of the console's colour operations named beside each. Codes
-// without an entry change nothing; code 7 is reverse_video. A table, not a
-// switch: art changes colour every few bytes, and a jump per code costs
-// more than the code's work.
-struct Effect {
-  std::uint8_t keep = 0xFF;
-  std::uint8_t add = 0;
-};
-constexpr std::array<Effect, 48> effects = [] {
-  std::array<Effect, 48> e{};
-  e[0] = {0x00, 0x07};  // low_video, set_foreground(7), set_background(0)
-  e[1] = {0xFF, 0x08};  // high_video
-  e[5] = {0xFF, 0x80};  // blink
-  for (int i = 0; i < 8; ++i) {
-    e[30 + i] = {0xF8, ansi_colour_map[i]};
-    e[40 + i] = {0x8F, static_cast<std::uint8_t>(ansi_colour_map[i] << 4)};  // set_background
-  }
-  return e;
-}();
-
-// Reverse video swaps the three-bit colours; intensity is lost, blink stays.
-constexpr console::Attribute reversed(console::Attribute a) {
-  a &= 0xF7;  // low_video
-  return static_cast<console::Attribute>(((a & 0x07) << 4) | ((a & 0x70) >> 4) | (a & 0x80));
-}
-
-// One code of ESC [ m applied to an attribute; every code the PC screen
-// does not know leaves it as it was.
-constexpr console::Attribute after_code(console::Attribute a, int code) {
-  if (code == 7) return reversed(a);
-  if (static_cast<unsigned>(code) >= effects.size()) return a;
-  const Effect e = effects[static_cast<unsigned>(code)];
-  return static_cast<console::Attribute>((a & e.keep) | e.add);
-}
-}  // namespace
-
-void Interpreter::set_rendition() {
+template <class Arithmetic>
+void BasicInterpreter<Arithmetic>::set_rendition() {
   if (param_text_.empty()) param_text_.assign("0");  // ESC [ m is a reset
-  while (!param_text_.empty()) apply_rendition(next_param(param_text_));
+  while (!param_text_.empty()) apply_rendition(next_param<Arithmetic>(param_text_));
   reset_sequence();
 }
 
-// The change read code by code, as quick_rendition says; with a key, what
-// it does is kept in the cache.
-bool Interpreter::read_rendition(const std::uint8_t*& p, const std::uint8_t* end, const RenditionKey* key) {
-  // Beside the attribute, the change is applied to no bits and to all bits:
-  // without reverse video every code keeps, clears or sets each bit, so
-  // those two say what the whole change does to any attribute.
-  console::Attribute a = console_.attr();
-  console::Attribute none = 0x00, all = 0xFF;
-  bool reverses = false;
-  auto apply = [&](int code) {
-    a = after_code(a, code);
-    none = after_code(none, code);
-    all = after_code(all, code);
-    reverses = reverses || code == 7;
-  };
-  const std::uint8_t* const start = p;
-  auto done = [&] {
-    console_.set_attr(a);
-    if (key && !reverses && p - start == key->length) rendition_cache_[key->slot] = {key->low, key->high, all, none};
-    return true;
-  };
-
-  const std::uint8_t* const limit = end - p > 64 ? p + 64 : end;
-  if (p < limit && *p == 'm') {
-    apply(0);  // ESC [ m is a reset
-    ++p;
-    return done();
-  }
-  for (;;) {
-    int code = 0;
-    const std::uint8_t* const field = p;
-    for (; p < limit && static_cast<unsigned>(*p - '0') <= 9u; ++p) {
-      if (p - field == 4) break;
-      code = code * 10 + (*p - '0');
-    }
-    if (p == limit || (*p != 'm' && *p != ';')) break;  // a fifth digit too
-    apply(code);
-    if (*p++ == 'm') return done();
-    if (p < limit && *p == 'm') {  // a ';' at the end starts no field
-      ++p;
-      return done();
-    }
-  }
-  return false;
+// One code of ESC [ m; every code the PC screen does not know is ignored.
+template <class Arithmetic>
+void BasicInterpreter<Arithmetic>::apply_rendition(int code) {
+  console_.set_attr(colour_codes::after_code(console_.attr(), code));
 }
 
-// One code of ESC [ m; every code the PC screen does not know is ignored.
-void Interpreter::apply_rendition(int code) { console_.set_attr(after_code(console_.attr(), code)); }
+template class BasicInterpreter<WideArithmetic>;
+template class BasicInterpreter<DosArithmetic>;
 
 }  // namespace glimvora::ansi

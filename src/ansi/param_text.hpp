@@ -1,7 +1,10 @@
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
+
+#include "ansi/arithmetic.hpp"
 
 namespace glimvora::ansi {
 
@@ -29,48 +32,68 @@ class ParamText {
   }
   void clear() { begin_ = end_ = 0; }
   void assign(std::string_view text);
+  // Takes `n` characters off the front, all of them when there are fewer.
+  void drop_front(std::size_t n) {
+    if (n >= static_cast<std::size_t>(size())) {
+      clear();
+    } else {
+      begin_ = static_cast<std::uint8_t>(begin_ + n);
+    }
+  }
 
  private:
-  friend std::int16_t next_param(ParamText& text);
   std::array<char, capacity> chars_{};
   std::uint8_t begin_ = 0;
   std::uint8_t end_ = 0;
 };
 
-struct Conversion {
-  std::uint32_t value;
-  int stop;  // 0 when every character was used, else the 1-based place it stopped
-};
+// A parameter's value: the conversion's value reduced to 16 bits and read
+// as signed, so 65535 gives -1.
+constexpr std::int16_t parameter_value(std::uint32_t value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+}
 
-// Decimal conversion of a text of digits and ';' with 32-bit arithmetic:
-// value*10 wraps, and a digit whose addition carries past 2^32 stops it.
-Conversion text_to_integer(std::string_view text);
+// How far the decimal conversion of a text gets: the digits it takes from
+// the front and what they come to. The field that next_param takes off is
+// these digits and the character the conversion stopped at ("5;10" gives 5
+// and the ';'; the ten digits of 2^32 give the first nine and the tenth).
+// It stops at the first character that is not a digit, or at a digit the
+// build's arithmetic stops at; value*10 wraps modulo 2^32.
+struct DigitRun {
+  std::uint32_t value;
+  std::size_t taken;
+  bool accepted;  // the digits count as their number; when not, they are worth 0
+  constexpr std::int16_t parameter() const { return accepted ? parameter_value(value) : 0; }
+};
+template <class Arithmetic>
+constexpr DigitRun scan_digits(std::string_view text) {
+  std::uint32_t value = 0;
+  const char* p = text.data();
+  const char* const end = p + text.size();
+  // No arithmetic stops at any of the first nine digits (they stay below
+  // 10^9), so only a longer run asks it.
+  static_assert(!Arithmetic::stops_at(99'999'999, 9) && Arithmetic::accepts(999'999'999));
+  const char* const nine = text.size() > 9 ? p + 9 : end;
+  for (; p != nine; ++p) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9) return {value, static_cast<std::size_t>(p - text.data()), true};
+    value = value * 10u + digit;
+  }
+  for (; p != end; ++p) {
+    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
+    if (digit > 9 || Arithmetic::stops_at(value, digit)) break;
+    value = value * 10u + digit;
+  }
+  return {value, static_cast<std::size_t>(p - text.data()), Arithmetic::accepts(value)};
+}
 
 // Takes the first parameter, and the character ending it, off the front of
-// `text`; its value reduced to 16 bits and read as signed. Empty gives 0.
-//
-// The field ends where the conversion of the whole text stops: at the first
-// non-digit, or at a digit that carries past 32 bits. Converting the field
-// alone gives exactly what the digits before that place came to, so one scan
-// does both ("5;10" gives 5 and leaves "10").
-inline std::int16_t next_param(ParamText& text) {
-  const char* const start = text.chars_.data() + text.begin_;
-  const char* const end = text.chars_.data() + text.end_;
-  const char* p = start;
-  std::uint32_t value = 0;
-  for (; p < end; ++p) {
-    const auto digit = static_cast<std::uint32_t>(static_cast<unsigned char>(*p) - '0');
-    if (digit > 9) break;
-    const std::uint32_t times_ten = value * 10u;  // wraps modulo 2^32
-    if (times_ten + digit < times_ten) break;      // carry past 2^32
-    value = times_ten + digit;
-  }
-  if (p == end) {
-    text.clear();
-  } else {
-    text.begin_ = static_cast<std::uint8_t>(text.begin_ + (p - start) + 1);
-  }
-  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
+// `text`. Empty gives 0.
+template <class Arithmetic>
+std::int16_t next_param(ParamText& text) {
+  const DigitRun field = scan_digits<Arithmetic>(text.view());
+  text.drop_front(field.taken + 1);
+  return field.parameter();
 }
 
 }  // namespace glimvora::ansi

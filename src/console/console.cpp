@@ -55,26 +55,24 @@ void Console::put_glyph(std::uint8_t glyph) {
 }
 
 void Console::write_char(std::uint8_t ch) {
-  switch (ch) {
-    case 7: display_.beep(*this); break;
-    case 8:
+  if (!is_control(ch)) {
+    put_glyph(ch);
+    return;
+  }
+  switch (static_cast<Control>(ch)) {  // a case for every control
+    case Control::bell: display_.beep(*this); break;
+    case Control::backspace:
       if (cursor_column_ > window_min_.column) --cursor_column_;
       break;
-    case 10:
-      line_feed();
-      break;
-    case 13:
-      cursor_column_ = window_min_.column;
-      break;
-    default:
-      put_glyph(ch);
+    case Control::line_feed: line_feed(); break;
+    case Control::carriage_return: cursor_column_ = window_min_.column; break;
   }
 }
 
 void Console::write_line(const char* text, int length) {
   for (int i = 0; i < length; ++i) write_char(static_cast<std::uint8_t>(text[i]));
-  write_char(13);
-  write_char(10);
+  write_char(static_cast<std::uint8_t>(Control::carriage_return));
+  write_char(static_cast<std::uint8_t>(Control::line_feed));
 }
 
 void Console::line_feed() {

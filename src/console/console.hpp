@@ -20,6 +20,60 @@ struct Cell {
   friend bool operator==(Cell, Cell) = default;
 };
 
+// Art changes colour every few glyphs, so runs are short and of every
+// length: a copy loop would end at a different count each time, which the
+// processor cannot foresee. Instead the first n of `width` cells take the
+// glyphs in `a` and the others are stored back as they were: the same work
+// for every n up to `width`. Both the cells and the glyphs must have `width`
+// of them readable (and the cells writable).
+namespace glyph_merge {
+
+inline constexpr int width = 16;
+
+static_assert(std::endian::native == std::endian::little && sizeof(Cell) == 2,
+              "a cell is its glyph, then its attribute, in one 16-bit word");
+
+// Word by word, for every processor.
+inline void portable(Cell* out, const std::uint8_t* glyphs, int n, Attribute a) {
+  std::uint16_t words[width];
+  std::memcpy(words, out, sizeof words);
+  for (int i = 0; i < width; ++i) {
+    // All ones where the cell keeps its word: no branch on n.
+    const auto keep = static_cast<std::uint16_t>(-static_cast<int>(i >= n));
+    const auto glyph = static_cast<std::uint16_t>(glyphs[i] | a << 8);
+    words[i] = static_cast<std::uint16_t>((words[i] & keep) | (glyph & ~keep));
+  }
+  std::memcpy(out, words, sizeof words);
+}
+
+#if defined(__SSE2__)
+// Glyph bytes interleaved with the attribute are the cells; a compare of
+// each cell's index with n selects between them and the cells as they were.
+inline void sse2(Cell* out, const std::uint8_t* glyphs, int n, Attribute a) {
+  const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs));
+  const __m128i attr = _mm_set1_epi8(static_cast<char>(a));
+  const __m128i count = _mm_set1_epi16(static_cast<short>(n));
+  auto merge = [count](Cell* to, __m128i cells, __m128i index) {
+    const __m128i take = _mm_cmplt_epi16(index, count);
+    const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
+    const __m128i merged = _mm_or_si128(_mm_and_si128(take, cells), _mm_andnot_si128(take, was));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(to), merged);
+  };
+  merge(out, _mm_unpacklo_epi8(text, attr), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
+  merge(out + 8, _mm_unpackhi_epi8(text, attr), _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15));
+}
+#endif
+
+inline void merge(Cell* out, const std::uint8_t* glyphs, int n, Attribute a) {
+#if defined(__SSE2__)
+  sse2(out, glyphs, n, a);
+#else
+  portable(out, glyphs, n, a);
+#endif
+}
+
+}  // namespace glyph_merge
+
 // A window corner: column and row, 0-based on the screen.
 struct Corner {
   std::uint8_t column = 0;
@@ -43,6 +97,17 @@ struct Span {
   std::uint8_t last = 0;
   bool empty() const { return first >= last; }
 };
+
+// The bytes write_char acts on instead of showing them; every other byte is
+// a glyph. The interpreter's quick path writes runs without these.
+enum class Control : std::uint8_t { bell = 7, backspace = 8, line_feed = 10, carriage_return = 13 };
+inline constexpr Control controls[] = {Control::bell, Control::backspace, Control::line_feed,
+                                       Control::carriage_return};
+constexpr bool is_control(std::uint8_t ch) {
+  for (Control c : controls)
+    if (ch == static_cast<std::uint8_t>(c)) return true;
+  return false;
+}
 
 // The text screen: cells, cursor, the current attribute and the window.
 // All rules of wrap, scroll and clipping live here. Places given to goto_xy
@@ -75,7 +140,7 @@ class Console {
     Cell* out = row_ptr(cursor_row_) + cursor_column_;
     const Attribute a = attr_;
     if (n <= merge_width && readable >= merge_width) {
-      merge_glyphs(out, glyphs, n, a);
+      glyph_merge::merge(out, glyphs, n, a);
     } else {
       for (int i = 0; i < n; ++i) out[i] = Cell{glyphs[i], a};
     }
@@ -99,14 +164,10 @@ class Console {
   Attribute attr() const { return attr_; }
   void set_attr(Attribute a) { attr_ = a; }
   Attribute startup_attr() const { return startup_attr_; }
-  void set_foreground(std::uint8_t colour) {
-    attr_ = static_cast<Attribute>((attr_ & 0x70) | colour);
-  }
-  void set_background(std::uint8_t colour) {
-    attr_ = static_cast<Attribute>((attr_ & 0x8F) | ((colour & 0x07) << 4));
-  }
-  void low_video() { attr_ &= 0xF7; }
-  void high_video() { attr_ |= 0x08; }
+  void set_foreground(std::uint8_t colour) { attr_ = with_foreground(attr_, colour); }
+  void set_background(std::uint8_t colour) { attr_ = with_background(attr_, colour); }
+  void low_video() { attr_ = with_intensity(attr_, false); }
+  void high_video() { attr_ = with_intensity(attr_, true); }
 
   Corner window_min() const { return window_min_; }
   Corner window_max() const { return window_max_; }
@@ -148,42 +209,9 @@ class Console {
     }
     any_dirty_ = true;
   }
-  // Art changes colour every few glyphs, so runs are short and of every
-  // length: a copy loop would end at a different count each time, which
-  // the processor cannot foresee. Instead the first n of merge_width cells
-  // take the glyphs in `a` and the others are stored back as they were: the
-  // same work for every n up to merge_width. The cell storage has
-  // merge_width cells of slack past its last row for this.
-  static constexpr int merge_width = 16;
-  static void merge_glyphs(Cell* out, const std::uint8_t* glyphs, int n, Attribute a) {
-    static_assert(std::endian::native == std::endian::little && sizeof(Cell) == 2,
-                  "a cell is its glyph, then its attribute, in one 16-bit word");
-#if defined(__SSE2__)
-    // Glyph bytes interleaved with the attribute are the cells; a compare of
-    // each cell's index with n selects between them and the cells as they were.
-    const __m128i text = _mm_loadu_si128(reinterpret_cast<const __m128i*>(glyphs));
-    const __m128i attr = _mm_set1_epi8(static_cast<char>(a));
-    const __m128i count = _mm_set1_epi16(static_cast<short>(n));
-    auto merge = [count](Cell* to, __m128i cells, __m128i index) {
-      const __m128i take = _mm_cmplt_epi16(index, count);
-      const __m128i was = _mm_loadu_si128(reinterpret_cast<const __m128i*>(to));
-      const __m128i merged = _mm_or_si128(_mm_and_si128(take, cells), _mm_andnot_si128(take, was));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to), merged);
-    };
-    merge(out, _mm_unpacklo_epi8(text, attr), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7));
-    merge(out + 8, _mm_unpackhi_epi8(text, attr), _mm_setr_epi16(8, 9, 10, 11, 12, 13, 14, 15));
-#else
-    std::uint16_t words[merge_width];
-    std::memcpy(words, out, sizeof words);
-    for (int i = 0; i < merge_width; ++i) {
-      // All ones where the cell keeps its word: no branch on n.
-      const auto keep = static_cast<std::uint16_t>(-static_cast<int>(i >= n));
-      const auto glyph = static_cast<std::uint16_t>(glyphs[i] | a << 8);
-      words[i] = static_cast<std::uint16_t>((words[i] & keep) | (glyph & ~keep));
-    }
-    std::memcpy(out, words, sizeof words);
-#endif
-  }
+  // The cell storage has this many cells of slack past its last row, so a
+  // short run at the end of it takes the fixed merge too.
+  static constexpr int merge_width = glyph_merge::width;
   void blank(int screen_row, int first, int last);  // columns [first, last)
   void line_feed();
   void scroll_window();

@@ -29,8 +29,8 @@ ld -m elf_i386 --no-warn-rwx-segments -nostdlib -T "$root/tests/freestanding/cor
 # missing, the link above would not have vouched for it.
 symbols=$(nm -C "$out/core.elf")
 for needed in 'front::Viewer::run(' 'front::stream_input(' 'front::show_usage(' \
-    'front::show_open_failure(' 'front::write_printable_name(' 'ansi::Interpreter::feed(' \
-    'ansi::Interpreter::feed_char(' 'console::Console::write_char('; do
+    'front::show_open_failure(' 'front::write_printable_name(' 'Arithmetic>::feed(' \
+    'console::Console::write_char('; do
   if ! printf '%s\n' "$symbols" | grep -qF "$needed"; then
     echo "freestanding check failed: $needed is not in the linked core" >&2
     exit 1

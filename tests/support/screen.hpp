@@ -10,9 +10,10 @@
 namespace glimvora::testing {
 
 // A console of the given size with an interpreter on it, for feeding bytes
-// and reading back cells.
-struct Screen {
-  explicit Screen(console::StartState start = {}) : console(start, display, keys), ansi(console) {}
+// and reading back cells. The interpreter does the given build's arithmetic.
+template <class Arithmetic = ansi::BuildArithmetic>
+struct BasicScreen {
+  explicit BasicScreen(console::StartState start = {}) : console(start, display, keys), ansi(console) {}
 
   void feed(std::string_view bytes) {
     for (unsigned char ch : bytes) ansi.feed_char(ch);
@@ -35,7 +36,8 @@ struct Screen {
   RecordingDisplay display;
   ScriptedKeys keys;
   console::Console console;
-  ansi::Interpreter ansi;
+  ansi::BasicInterpreter<Arithmetic> ansi;
 };
+using Screen = BasicScreen<>;
 
 }  // namespace glimvora::testing

@@ -247,6 +247,56 @@ TEST(ConsoleWriteGlyphs, ShortRunsChangeOnlyTheirCells) {
   }
 }
 
+// The fixed merge of a short run: the first n cells take the glyphs in the
+// attribute, the others keep what they held. Cells and glyphs are distinct
+// everywhere, bytes of 80h and up included, so a cell taken or left wrongly
+// shows.
+struct MergeCase {
+  Cell cells[glyph_merge::width];
+  std::uint8_t glyphs[glyph_merge::width];
+  Cell expected[glyph_merge::width];
+};
+MergeCase merge_case(int n, Attribute a) {
+  MergeCase m{};
+  for (int i = 0; i < glyph_merge::width; ++i) {
+    m.cells[i] = Cell{static_cast<std::uint8_t>(0x41 + i), static_cast<Attribute>(0x10 + i)};
+    m.glyphs[i] = static_cast<std::uint8_t>(0xF0 + i);
+    m.expected[i] = i < n ? Cell{m.glyphs[i], a} : m.cells[i];
+  }
+  return m;
+}
+constexpr Attribute merge_attributes[] = {0x07, 0x80, 0xFF, 0x00};
+
+TEST(GlyphMerge, PortableTakesTheFirstNCellsOnly) {
+  for (Attribute a : merge_attributes) {
+    for (int n = 0; n <= glyph_merge::width; ++n) {
+      MergeCase m = merge_case(n, a);
+      glyph_merge::portable(m.cells, m.glyphs, n, a);
+      for (int i = 0; i < glyph_merge::width; ++i)
+        ASSERT_EQ(m.cells[i], m.expected[i]) << "n " << n << ", cell " << i;
+    }
+  }
+}
+
+// The build uses the SSE2 merge where the processor has it, and the
+// portable one elsewhere: they must store the same cells.
+TEST(GlyphMerge, Sse2StoresWhatThePortableOneStores) {
+#if defined(__SSE2__)
+  for (Attribute a : merge_attributes) {
+    for (int n = 0; n <= glyph_merge::width; ++n) {
+      MergeCase portable = merge_case(n, a);
+      MergeCase sse2 = merge_case(n, a);
+      glyph_merge::portable(portable.cells, portable.glyphs, n, a);
+      glyph_merge::sse2(sse2.cells, sse2.glyphs, n, a);
+      for (int i = 0; i < glyph_merge::width; ++i)
+        ASSERT_EQ(sse2.cells[i], portable.cells[i]) << "n " << n << ", cell " << i;
+    }
+  }
+#else
+  GTEST_SKIP() << "this processor has no SSE2: the build uses the portable merge alone";
+#endif
+}
+
 TEST(ConsoleReadKey, FlushesTheDisplayFirst) {
   Model m;
   m.keys = ScriptedKeys{13};

@@ -2,54 +2,79 @@
 
 #include <string>
 
+#include "support/arithmetics.hpp"
 #include "support/screen.hpp"
 
 namespace glimvora::ansi {
 namespace {
 
+using testing::BasicScreen;
+using testing::for_each_arithmetic;
+using testing::is_dos;
 using testing::Screen;
 
 TEST(CursorCommands, MoveWithinTheFixedLimits) {
+  struct Place {
+    int x, y;
+  };
   struct Case {
     int column, row;  // start
     std::string seq;
-    int x, y;
+    Place after;
+    const char* dos_differs = nullptr;  // why the DOS build moves otherwise
+    Place dos = {};
   } cases[] = {
-      {9, 9, "\x1b[H", 1, 1},
-      {9, 9, "\x1b[5H", 1, 5},
-      {9, 9, "\x1b[;5H", 5, 1},
-      {9, 9, "\x1b[0;0H", 1, 1},
-      {9, 9, "\x1b[30;100H", 80, 25},
-      {9, 9, "\x1b[7;12f", 12, 7},
-      {9, 9, "\x1b[40000H", 9, 9},  // row -25536: low 8 bits 64, off the window
-      {9, 9, "\x1b[65535;3H", 9, 9},  // row -1 passes the limit and reaches goto_xy as 255
-      {9, 1, "\x1b[A", 9, 1},
-      {9, 5, "\x1b[10A", 9, 1},
-      {9, 5, "\x1b[2A", 9, 3},
-      {9, 5, "\x1b[1;2;3A", 9, 4},  // extra parameters are discarded
-      {9, 25, "\x1b[B", 9, 25},
-      {9, 5, "\x1b[0B", 9, 6},
-      {9, 5, "\x1b[99B", 9, 25},
-      {80, 5, "\x1b[C", 80, 5},
-      {9, 5, "\x1b[200C", 80, 5},
-      {1, 5, "\x1b[D", 1, 5},
-      {9, 5, "\x1b[3D", 6, 5},
-      {9, 5, "\x1b[65535A", 9, 6},   // n = -1 moves down
-      {9, 5, "\x1b[65535B", 9, 4},   // and up
-      {9, 25, "\x1b[65535A", 9, 25},  // row 26 is off the window
-      {9, 1, "\x1b[65535B", 9, 1},    // row 0 is ignored
-      {9, 5, "\x1b[65535C", 8, 5},
-      {9, 5, "\x1b[65535D", 10, 5},
+      {9, 9, "\x1b[H", {1, 1}},
+      {9, 9, "\x1b[5H", {1, 5}},
+      {9, 9, "\x1b[;5H", {5, 1}},
+      {9, 9, "\x1b[0;0H", {1, 1}},
+      {9, 9, "\x1b[30;100H", {80, 25}},
+      {9, 9, "\x1b[7;12f", {12, 7}},
+      {9, 9, "\x1b[40000H", {9, 9}},    // row -25536: low 8 bits 64, off the window
+      {9, 9, "\x1b[65535;3H", {9, 9}},  // row -1 passes the limit and reaches goto_xy as 255
+      {9, 1, "\x1b[A", {9, 1}},
+      {9, 5, "\x1b[10A", {9, 1}},
+      {9, 5, "\x1b[2A", {9, 3}},
+      {9, 5, "\x1b[1;2;3A", {9, 4}},  // extra parameters are discarded
+      {9, 25, "\x1b[B", {9, 25}},
+      {9, 5, "\x1b[0B", {9, 6}},
+      {9, 5, "\x1b[99B", {9, 25}},
+      {80, 5, "\x1b[C", {80, 5}},
+      {9, 5, "\x1b[200C", {80, 5}},
+      {1, 5, "\x1b[D", {1, 5}},
+      {9, 5, "\x1b[3D", {6, 5}},
+      {9, 5, "\x1b[65535A", {9, 6}},    // n = -1 moves down
+      {9, 5, "\x1b[65535B", {9, 4}},    // and up
+      {9, 25, "\x1b[65535A", {9, 25}},  // row 26 is off the window
+      {9, 1, "\x1b[65535B", {9, 1}},    // row 0 is ignored
+      {9, 5, "\x1b[65535C", {8, 5}},
+      {9, 5, "\x1b[65535D", {10, 5}},
+      {9, 5, "\x1b[32760B", {9, 25}},  // 32765 still fits in 16 bits
+      // Parameters just below 32768: in 16 bits the sum or difference
+      // wraps to a negative number, which passes the limit it is tested
+      // against and reaches goto_xy as its low 8 bits.
+      {9, 5, "\x1b[32767B", {9, 25}, "5 + 32767 is -32764 in 16 bits, low 8 bits 4", {9, 4}},
+      {9, 5, "\x1b[32767C", {80, 5}, "9 + 32767 is -32760 in 16 bits, low 8 bits 8", {8, 5}},
+      // 32768 is n = -32768: the difference is 32773 (low 8 bits 5) or,
+      // in 16 bits, -32763, below row 1.
+      {9, 5, "\x1b[32768A", {9, 5}, "5 + 32768 is -32763 in 16 bits", {9, 1}},
+      {9, 5, "\x1b[32768D", {9, 5}, "9 + 32768 is -32759 in 16 bits", {1, 5}},
+      // The conversion: 2^31 + 31 is 31 in 16 bits, or 0 for DOS.
+      {9, 9, "\x1b[2147483679H", {1, 25}, "digits worth 2^31 or more give 0", {1, 1}},
   };
-  for (const Case& c : cases) {
-    Screen s;
-    s.go(c.column, c.row);
-    s.feed(c.seq);
-    EXPECT_EQ(s.x(), c.x) << c.seq.substr(1);
-    EXPECT_EQ(s.y(), c.y) << c.seq.substr(1);
-    EXPECT_EQ(s.ansi.ansi_state(), AnsiState::Normal);
-    EXPECT_TRUE(s.ansi.param_text().empty());
-  }
+  for_each_arithmetic([&](auto arithmetic, const char* name) {
+    using Arithmetic = decltype(arithmetic);
+    for (const Case& c : cases) {
+      const Place& expected = is_dos<Arithmetic> && c.dos_differs ? c.dos : c.after;
+      BasicScreen<Arithmetic> s;
+      s.go(c.column, c.row);
+      s.feed(c.seq);
+      EXPECT_EQ(s.x(), expected.x) << name << ": " << c.seq.substr(1);
+      EXPECT_EQ(s.y(), expected.y) << name << ": " << c.seq.substr(1);
+      EXPECT_EQ(s.ansi.ansi_state(), AnsiState::Normal);
+      EXPECT_TRUE(s.ansi.param_text().empty());
+    }
+  });
 }
 
 TEST(EraseCommands, EveryVariantClearsTheWholeWindowOrToTheRightEdge) {

@@ -2,11 +2,14 @@
 
 #include <string>
 
+#include "support/arithmetics.hpp"
 #include "support/screen.hpp"
 
 namespace glimvora::ansi {
 namespace {
 
+using testing::BasicScreen;
+using testing::for_each_arithmetic;
 using testing::Screen;
 
 TEST(StateMachine, SequencesAndTheBytesTheyDrop) {
@@ -151,33 +154,39 @@ TEST(ParamTextLimit, ExtraParameterCharactersAreDroppedAndTheCommandRuns) {
   EXPECT_EQ(t.ansi.param_text().size(), 255);
 }
 
-// feed() with its fast path must give the same screen as feed_char, wherever
-// a stream is split.
+// feed() with its quick paths must give the same screen as byte by byte,
+// wherever a stream is split, in each build's arithmetic.
 TEST(Feed, SameAsByteByByteAtEverySplit) {
   std::string art =
       "\x1b[2J\x1b[1;33;44mHello\tworld\x1b[0m\r\n" + std::string(85, 'w') + "\x1b[25;75Hcorner!!xy" +
       "\x1b[5;5H\x1b[7mrev\x1b[s\x1b[10Cmid\x1b[u\x1b[Kcut\x1b" + "x\x1b[?25l\a\b\x0c" + "after ff" +
       std::string("\0\x01\xff", 3) + "\x1b[24;1H" + std::string(170, 'L') + "\n\n\x1b[25;80Hq" +
-      // Colour changes past what feed takes in one look: a long field, a
-      // long list, a trailing ';', and one that turns out to be a move.
+      // Colour changes past what feed takes in one look (a long list, a
+      // trailing ';', one that turns out to be a move), and long fields,
+      // where the builds' arithmetic differs.
       "\x1b[65567mA\x1b[" + std::string(40, '0') + "1;" + std::string(30, '3') + ";44mB\x1b[1;31;mC" +
-      "\x1b[0;1;5;7;30;31;32;33;34;35;36;37;40;41;42;43;44;45;46;47;1;5;7;0;33;44mD\x1b[3;44HE";
-  Screen reference;
-  reference.feed(art);
-  for (std::size_t split = 0; split <= art.size(); ++split) {
-    Screen s;
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(art.data());
-    s.ansi.feed(bytes, split);
-    s.ansi.feed(bytes + split, art.size() - split);
-    ASSERT_EQ(s.x(), reference.x()) << split;
-    ASSERT_EQ(s.y(), reference.y()) << split;
-    for (int r = 1; r <= 25; ++r) {
-      ASSERT_EQ(s.text(r), reference.text(r)) << "split " << split << " row " << r;
-      for (int c = 1; c <= 80; ++c) ASSERT_EQ(s.attr_at(c, r), reference.attr_at(c, r)) << split;
+      "\x1b[0;1;5;7;30;31;32;33;34;35;36;37;40;41;42;43;44;45;46;47;1;5;7;0;33;44mD\x1b[3;44HE" +
+      "\x1b[2147483679mF\x1b[2684354870;5mG\x1b[4294967327;44mH\x1b[10;10H\x1b[32767BI\x1b[32768DJ";
+  for_each_arithmetic([&](auto arithmetic, const char* name) {
+    using Arithmetic = decltype(arithmetic);
+    BasicScreen<Arithmetic> reference;
+    reference.feed(art);
+    for (std::size_t split = 0; split <= art.size(); ++split) {
+      BasicScreen<Arithmetic> s;
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(art.data());
+      s.ansi.feed(bytes, split);
+      s.ansi.feed(bytes + split, art.size() - split);
+      ASSERT_EQ(s.x(), reference.x()) << name << ", split " << split;
+      ASSERT_EQ(s.y(), reference.y()) << name << ", split " << split;
+      for (int r = 1; r <= 25; ++r) {
+        ASSERT_EQ(s.text(r), reference.text(r)) << name << ", split " << split << " row " << r;
+        for (int c = 1; c <= 80; ++c)
+          ASSERT_EQ(s.attr_at(c, r), reference.attr_at(c, r)) << name << ", split " << split;
+      }
+      ASSERT_EQ(s.display.left.size(), reference.display.left.size()) << name << ", split " << split;
+      ASSERT_EQ(s.display.beeps, reference.display.beeps) << name << ", split " << split;
     }
-    ASSERT_EQ(s.display.left.size(), reference.display.left.size()) << split;
-    ASSERT_EQ(s.display.beeps, reference.display.beeps) << split;
-  }
+  });
 }
 
 }  // namespace
