@@ -1,0 +1,37 @@
+// Start-up of the .COM program. DOS loads the image at offset 100h of one
+// segment and starts it there with CS = DS = ES = SS, the stack at the top
+// of the segment and the upper halves of the 32-bit registers undefined.
+// The compiled code is 32-bit code run with operand and address prefixes, so
+// it addresses the stack through ESP: its upper half is cleared first.
+#include <cstdint>
+
+#include "dos/runtime.hpp"
+
+asm(R"(
+    .section .text.start, "ax"
+    .globl _start
+_start:
+    cld
+    movzwl %sp, %esp
+    movl $__bss_start, %edi
+    movl $__bss_end, %ecx
+    subl %edi, %ecx
+    xorl %eax, %eax
+    rep stosb
+    calll glimvora_dos_start
+)");
+
+namespace {
+using Constructor = void (*)();
+}
+
+extern "C" {
+extern Constructor __init_array_start[];
+extern Constructor __init_array_end[];
+
+[[noreturn]] void glimvora_dos_start() {
+  glimvora::dos::runtime::start_heap();
+  for (Constructor* c = __init_array_start; c != __init_array_end; ++c) (*c)();
+  glimvora::dos::runtime::end_program(static_cast<std::uint8_t>(glimvora::dos::runtime::program_main()));
+}
+}
