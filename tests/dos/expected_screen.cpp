@@ -2,7 +2,7 @@
 // program, written in the format of the SCREEN tool, so that the DOSBox
 // tests compare the real screen with it cell by cell (bit 7 included):
 //   dos_expected_screen [--dir DIR] [--rows N] [--fill AA] [--cursor C,R]
-//                       [--graphics] [--keys WWWW,...] -- ARGUMENTS...
+//                       [--graphics] [--stdin FILE] [--keys WWWW,...] -- ARGUMENTS...
 //   dos_expected_screen --compare EXPECTED ACTUAL
 // The run is the run sequence on the model, on the files of DIR (names as
 // they are on the disk), from a screen of N rows whose every cell is a
@@ -34,6 +34,7 @@ struct Case {
   int row = 0;
   bool graphics = false;
   std::vector<std::uint16_t> keys;
+  std::string standard_input;  // a file, or none
   std::vector<std::string> arguments;
 };
 
@@ -62,6 +63,7 @@ Case parse(int argc, char** argv) {
       const std::string v = value("--cursor");
       if (std::sscanf(v.c_str(), "%d,%d", &c.column, &c.row) != 2) usage_error("--cursor C,R");
     } else if (a == "--graphics") c.graphics = true;
+    else if (a == "--stdin") c.standard_input = value("--stdin");
     else if (a == "--keys") {
       std::stringstream words(value("--keys"));
       for (std::string w; std::getline(words, w, ',');) c.keys.push_back(static_cast<std::uint16_t>(std::stoi(w, nullptr, 16)));
@@ -70,14 +72,23 @@ Case parse(int argc, char** argv) {
   return c;
 }
 
-void add_files(testing::FakeEnvironment& environment, const std::string& dir) {
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) usage_error("cannot read " + path.string());
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Every file and directory under `dir`, named as DOS names them from it
+// (SUB\NAME.ANS).
+void add_files(testing::FakeEnvironment& environment, const std::filesystem::path& dir,
+               const std::string& prefix = "") {
   for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = entry.path().filename().string();
+    const std::string name = prefix + entry.path().filename().string();
     if (entry.is_directory()) {
       environment.add(name).identity.kind = front::FileKind::Directory;
+      add_files(environment, entry.path(), name + "\\");
     } else if (entry.is_regular_file()) {
-      std::ifstream in(entry.path(), std::ios::binary);
-      environment.add(name, std::string(std::istreambuf_iterator<char>(in), {}));
+      environment.add(name, read_file(entry.path()));
     }
   }
 }
@@ -102,6 +113,7 @@ int expected(const Case& c) {
 
   testing::FakeEnvironment environment;
   add_files(environment, c.dir);
+  if (!c.standard_input.empty()) environment.add("", read_file(c.standard_input));
   std::string events;
   testing::FakeTerminal terminal(events);
   std::ostringstream errors;
@@ -124,17 +136,15 @@ int expected(const Case& c) {
   return 0;
 }
 
-std::string read_file(const char* path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) usage_error(std::string("cannot read ") + path);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 char shown(unsigned char glyph) { return glyph >= 32 && glyph < 127 ? static_cast<char>(glyph) : '.'; }
 
 // Names what differs: the header, then each differing cell, at most 20.
 int compare(const char* expected_path, const char* actual_path) {
   const std::string expected = read_file(expected_path), actual = read_file(actual_path);
+  if (expected.find('\n') == std::string::npos || actual.find('\n') == std::string::npos) {
+    std::cout << "a screen without its header line\n";
+    return 1;
+  }
   const auto expected_header = expected.substr(0, expected.find('\n'));
   const auto actual_header = actual.substr(0, actual.find('\n'));
   int differences = 0;
