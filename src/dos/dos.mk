@@ -19,7 +19,7 @@ RUNTIME = $(addprefix src/dos/,start.cpp runtime.cpp dos_calls.cpp bios.cpp brea
 # The viewer's own DOS parts: the console backend, the files, the entry.
 VIEWER = $(addprefix src/dos/,bios_pc.cpp text_screen.cpp bios_keys.cpp keyboard_break.cpp \
   screen_start.cpp command_tail.cpp dos_files.cpp report_line.cpp dos_run.cpp main.cpp)
-TOOLS = KEYS SCREEN VMODE TAIL
+TOOLS = KEYS SCREEN VMODE TAIL BREAK
 
 obj = $(patsubst %.cpp,$(DOS_BUILD)/obj/%.o,$(1))
 
@@ -44,6 +44,7 @@ $(DOS_BUILD)/tools/KEYS.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/keys.cpp)
 $(DOS_BUILD)/tools/SCREEN.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/screen.cpp)
 $(DOS_BUILD)/tools/VMODE.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/vmode.cpp)
 $(DOS_BUILD)/tools/TAIL.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/tail.cpp)
+$(DOS_BUILD)/tools/BREAK.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/break.cpp)
 
 .PRECIOUS: $(DOS_BUILD)/%.elf $(DOS_BUILD)/tools/%.elf
 -include $(shell find $(DOS_BUILD)/obj -name '*.d' 2>/dev/null)

@@ -33,6 +33,7 @@ cp "$fixtures/ctrl_z_ends_the_input.ans" "$drive/CTRLZ.ANS"
 cp "$fixtures/startup_colour_then_blink.ans" "$drive/START.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/DELETE.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/TAIL.ANS"
+cp "$fixtures/colours_moves_erases.ans" "$drive/BREAK.ANS"
 mkdir "$drive/ADIR" "$drive/LOCKED"
 cp "$fixtures/colours_moves_erases.ans" "$drive/LOCKED/RO.ANS"
 
@@ -68,8 +69,9 @@ fi
 chmod 555 "$drive/LOCKED"
 
 # --- the cases ---
-# name | screen before (VMODE arguments) | keys (BIOS words) | status |
-#   options of the expected screen | the program's arguments, or TAIL:FILE
+# name | a command before the run, or <FILE for standard input | keys (BIOS
+#   words) | status | options of the expected screen | the program's
+#   arguments, or TAIL:FILE and the arguments the tail holds
 cases=$(cat <<'EOF'
 demo||4800,1C0D|0||DEMO.ANS
 colours||3B00,8600,1C0D|0||COLOURS.ANS
@@ -85,12 +87,13 @@ open-failure-dir||1C0D|1||ADIR
 delete||4800,1C0D|0||/t DELETE.ANS
 stdin|<DEMO.ANS|1C0D|0|--stdin DEMO.ANS|/T
 read-only||1C0D|1||/T LOCKED\RO.ANS
-rows-50|50|1C0D|0|--rows 50|TALLWIN.ANS
-graphics|13|1C0D|0||COLOURS.ANS
-start-colour|FILL 9F 5 A|1C0D|0|--fill 9F --cursor 5,10|START.ANS
-usage-colour|FILL 9F 0 18|1C0D|0|--fill 9F --cursor 0,24|
+rows-50|VMODE 50|1C0D|0|--rows 50|TALLWIN.ANS
+graphics|VMODE 13|1C0D|0||COLOURS.ANS
+start-colour|VMODE FILL 9F 5 A|1C0D|0|--fill 9F --cursor 5,10|START.ANS
+usage-colour|VMODE FILL 9F 0 18|1C0D|0|--fill 9F --cursor 0,24|
 tail-127||1C0D|0||TAIL:T127.TLF /T TAIL.ANS
 tail-quoted||1C0D|1||TAIL:QUOTED.TLF "DEMO.ANS"
+ctrl-break|BREAK 12|4800|255|--break-in-wait|/T BREAK.ANS
 EOF
 )
 
@@ -105,9 +108,8 @@ crlf() { printf '%s\r\n' "$@"; }
     n=$((n + 1))
     crlf "CLS"
     case $before in
-      '') ;;
-      '<'*) ;;
-      *) crlf "VMODE $before" ;;
+      '' | '<'*) ;;
+      *) crlf "$before" ;;
     esac
     crlf "KEYS ${keys:-}" | sed 's/,/ /g'
     input=""
@@ -192,6 +194,9 @@ while IFS='|' read -r name before keys status options arguments; do
   fi
   out=$(tr -d '\r' < "$(file "C$n.OUT")")
   case $name in
+    ctrl-break)
+      [ -f "$drive/BREAK.ANS" ] || fail "BREAK.ANS was deleted after the break"
+      [ -z "$out" ] || fail "wrote \"$out\"" ;;
     delete | tail-127)
       [ -z "$(file "${arguments##* }")" ] || fail "${arguments##* } was not deleted"
       [ -z "$out" ] || fail "wrote \"$out\"" ;;

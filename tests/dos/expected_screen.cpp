@@ -2,13 +2,16 @@
 // program, written in the format of the SCREEN tool, so that the DOSBox
 // tests compare the real screen with it cell by cell (bit 7 included):
 //   dos_expected_screen [--dir DIR] [--rows N] [--fill AA] [--cursor C,R]
-//                       [--graphics] [--stdin FILE] [--keys WWWW,...] -- ARGUMENTS...
+//                       [--graphics] [--stdin FILE] [--keys WWWW,...]
+//                       [--break-in-wait] -- ARGUMENTS...
 //   dos_expected_screen --compare EXPECTED ACTUAL
 // The run is the run sequence on the model, on the files of DIR (names as
 // they are on the disk), from a screen of N rows whose every cell is a
 // blank in attribute AA with the cursor at column C, row R (0-based), or
 // from a graphics mode. The keys are BIOS key words, scan code and
-// character, as the KEYS tool takes them.
+// character, as the KEYS tool takes them. With --break-in-wait, Ctrl-Break
+// is pressed once the keys are used up: the run ends there, and what the
+// program then writes through the BIOS is on the screen too.
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -34,6 +37,7 @@ struct Case {
   int row = 0;
   bool graphics = false;
   std::vector<std::uint16_t> keys;
+  bool break_in_wait = false;
   std::string standard_input;  // a file, or none
   std::vector<std::string> arguments;
 };
@@ -64,6 +68,7 @@ Case parse(int argc, char** argv) {
       if (std::sscanf(v.c_str(), "%d,%d", &c.column, &c.row) != 2) usage_error("--cursor C,R");
     } else if (a == "--graphics") c.graphics = true;
     else if (a == "--stdin") c.standard_input = value("--stdin");
+    else if (a == "--break-in-wait") c.break_in_wait = true;
     else if (a == "--keys") {
       std::stringstream words(value("--keys"));
       for (std::string w; std::getline(words, w, ',');) c.keys.push_back(static_cast<std::uint16_t>(std::stoi(w, nullptr, 16)));
@@ -90,6 +95,18 @@ void add_files(testing::FakeEnvironment& environment, const std::filesystem::pat
     } else if (entry.is_regular_file()) {
       environment.add(name, read_file(entry.path()));
     }
+  }
+}
+
+// Text written through the BIOS teletype where the display left the
+// hardware cursor, at the model's: a glyph keeps the attribute of its cell,
+// and a line end on the bottom row scrolls the screen, the new row blank in
+// the attribute under the cursor.
+void show_teletype(console::Console& model, const std::string& text) {
+  for (const char ch : text) {
+    const int column = model.cursor_column() < model.width() ? model.cursor_column() : model.width() - 1;
+    model.set_attr(model.cell(column, model.cursor_row()).attr);
+    model.write_char(static_cast<std::uint8_t>(ch));
   }
 }
 
@@ -120,10 +137,20 @@ int expected(const Case& c) {
   front::Viewer viewer(model, environment, terminal, errors);
   std::vector<const char*> argv;
   for (const auto& a : c.arguments) argv.push_back(a.c_str());
+  if (c.break_in_wait) {
+    pc.on_wait = [&pc] {
+      if (!pc.keys.empty()) return;
+      pc.break_flag = true;
+      pc.keys.push_back(0x0000);  // as the BIOS ends the wait
+    };
+  }
   try {
     viewer.run(argv);
+    if (c.break_in_wait) usage_error("the run ended before the break");
   } catch (const testing::FakePc::NoMoreKeys&) {
     usage_error("the run waits for a key that the case does not give");
+  } catch (const testing::ProgramEnded&) {
+    show_teletype(model, pc.teletype);
   }
 
   std::cout << "3 " << model.width() << ' ' << model.height() << ' ' << model.cursor_column() << ' '
