@@ -97,6 +97,21 @@ ctrl-break|BREAK 12|4800|255|--break-in-wait|/T BREAK.ANS
 EOF
 )
 
+# Every picture of the art corpus, read in place through a link on the
+# DOS drive under a short name.
+corpus=${GLIMVORA_CORPUS:-$root/../shared/corpus}
+if [ -d "$corpus" ]; then
+  mkdir "$drive/CORPUS"
+  find "$corpus" -type f -iname '*.ans' | sort | awk '{ printf "%s\tA%02d.ANS\n", $0, NR }' > "$drive/corpus.txt"
+  while IFS="$(printf '\t')" read -r art name; do
+    ln -s "$art" "$drive/CORPUS/$name"
+    cases="$cases
+corpus-$name||1C0D|0||CORPUS\\$name"
+  done < "$drive/corpus.txt"
+else
+  echo "SKIP: the corpus cases: no art corpus at $corpus (set GLIMVORA_CORPUS)"
+fi
+
 # A case's program arguments as the host's run gets them.
 host_arguments() { case $1 in TAIL:*) echo "${1#* }" ;; *) echo "$1" ;; esac; }
 

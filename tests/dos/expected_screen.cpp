@@ -5,8 +5,8 @@
 //                       [--graphics] [--stdin FILE] [--keys WWWW,...]
 //                       [--break-in-wait] -- ARGUMENTS...
 //   dos_expected_screen --compare EXPECTED ACTUAL
-// The run is the run sequence on the model, on the files of DIR (names as
-// they are on the disk), from a screen of N rows whose every cell is a
+// The run is the run sequence on the model, on the files of DIR that the
+// arguments name (as they are on the disk), from a screen of N rows whose every cell is a
 // blank in attribute AA with the cursor at column C, row R (0-based), or
 // from a graphics mode. The keys are BIOS key words, scan code and
 // character, as the KEYS tool takes them. With --break-in-wait, Ctrl-Break
@@ -83,17 +83,19 @@ std::string read_file(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Every file and directory under `dir`, named as DOS names them from it
-// (SUB\NAME.ANS).
-void add_files(testing::FakeEnvironment& environment, const std::filesystem::path& dir,
-               const std::string& prefix = "") {
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    const std::string name = prefix + entry.path().filename().string();
-    if (entry.is_directory()) {
+// The files and directories the arguments name, as DOS names them from
+// `dir` (SUB\\NAME.ANS); a name that is neither stays unknown, so its open fails.
+void add_named_files(testing::FakeEnvironment& environment, const std::filesystem::path& dir,
+                     const std::vector<std::string>& arguments) {
+  for (const std::string& name : arguments) {
+    std::string path = name;
+    for (char& ch : path)
+      if (ch == '\\') ch = '/';
+    const std::filesystem::path on_disk = dir / path;
+    if (std::filesystem::is_directory(on_disk)) {
       environment.add(name).identity.kind = front::FileKind::Directory;
-      add_files(environment, entry.path(), name + "\\");
-    } else if (entry.is_regular_file()) {
-      environment.add(name, read_file(entry.path()));
+    } else if (std::filesystem::is_regular_file(on_disk)) {
+      environment.add(name, read_file(on_disk));
     }
   }
 }
@@ -129,7 +131,7 @@ int expected(const Case& c) {
   }
 
   testing::FakeEnvironment environment;
-  add_files(environment, c.dir);
+  add_named_files(environment, c.dir, c.arguments);
   if (!c.standard_input.empty()) environment.add("", read_file(c.standard_input));
   std::string events;
   testing::FakeTerminal terminal(events);
