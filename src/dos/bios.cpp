@@ -26,24 +26,26 @@ std::uint16_t read_far16(std::uint16_t segment, std::uint16_t offset) {
 
 void copy_to_far(std::uint16_t segment, std::uint16_t offset, const void* from, std::size_t bytes) {
   std::uint32_t si = reinterpret_cast<std::uintptr_t>(from), di = offset, cx = bytes;
-  asm volatile("movw %%es, %%dx\n\t"
-               "movw %%ax, %%es\n\t"
-               "rep movsb\n\t"
-               "movw %%dx, %%es"
-               : "+S"(si), "+D"(di), "+c"(cx)
-               : "a"(segment)
-               : "edx", "memory");
+  asm volatile(
+      "movw %%es, %%dx\n\t"
+      "movw %%ax, %%es\n\t"
+      "rep movsb\n\t"
+      "movw %%dx, %%es"
+      : "+S"(si), "+D"(di), "+c"(cx)
+      : "a"(segment)
+      : "edx", "memory");
 }
 
 void copy_from_far(void* to, std::uint16_t segment, std::uint16_t offset, std::size_t bytes) {
   std::uint32_t si = offset, di = reinterpret_cast<std::uintptr_t>(to), cx = bytes;
-  asm volatile("movw %%ds, %%dx\n\t"
-               "movw %%ax, %%ds\n\t"
-               "rep movsb\n\t"
-               "movw %%dx, %%ds"
-               : "+S"(si), "+D"(di), "+c"(cx)
-               : "a"(segment)
-               : "edx", "memory");
+  asm volatile(
+      "movw %%ds, %%dx\n\t"
+      "movw %%ax, %%ds\n\t"
+      "rep movsb\n\t"
+      "movw %%dx, %%ds"
+      : "+S"(si), "+D"(di), "+c"(cx)
+      : "a"(segment)
+      : "edx", "memory");
 }
 
 namespace {
@@ -58,7 +60,9 @@ Registers video(Registers r) {
                : "esi", "edi", "memory");
   return r;
 }
-std::uint16_t word(std::uint8_t high, std::uint8_t low) { return static_cast<std::uint16_t>(high << 8 | low); }
+std::uint16_t word(std::uint8_t high, std::uint8_t low) {
+  return static_cast<std::uint16_t>(high << 8 | low);
+}
 std::uint8_t high(std::uint16_t w) { return static_cast<std::uint8_t>(w >> 8); }
 std::uint8_t low(std::uint16_t w) { return static_cast<std::uint8_t>(w); }
 }  // namespace
@@ -107,9 +111,7 @@ void teletype(char ch, std::uint8_t page) {
   video({.ax = word(0x0E, static_cast<std::uint8_t>(ch)), .bx = word(page, 0)});
 }
 
-bool enhanced_keyboard() {
-  return (read_far8(data_area::segment, data_area::keyboard_flags_3) & 0x10) != 0;
-}
+bool enhanced_keyboard() { return (read_far8(data_area::segment, data_area::keyboard_flags_3) & 0x10) != 0; }
 
 bool key_waiting(bool enhanced) {
   // ZF clear when a key is waiting; the key stays in the buffer.

@@ -24,6 +24,7 @@ void BiosPc::read_mode() {
   const std::uint8_t last_row = bios::read_far8(bios::data_area::segment, bios::data_area::last_row);
   rows_ = last_row == 0 ? 25 : last_row + 1;
   video_segment_ = mode_ == monochrome_text ? 0xB000 : 0xB800;
+  page_start_ = bios::read_far16(bios::data_area::segment, bios::data_area::page_offset);
 }
 
 bool BiosPc::graphics_mode() {
@@ -50,9 +51,9 @@ console::Attribute BiosPc::attribute_under_cursor() {
 }
 
 void BiosPc::write_cells(int column, int row, const console::Cell* cells, int count) {
-  static_assert(sizeof(console::Cell) == 2, "a cell is a glyph byte and an attribute byte, as in video memory");
-  const auto start = bios::read_far16(bios::data_area::segment, bios::data_area::page_offset);
-  const auto offset = static_cast<std::uint16_t>(start + (row * columns_ + column) * 2);
+  static_assert(sizeof(console::Cell) == 2,
+                "a cell is a glyph byte and an attribute byte, as in video memory");
+  const auto offset = static_cast<std::uint16_t>(page_start_ + (row * columns_ + column) * 2);
   bios::copy_to_far(video_segment_, offset, cells, static_cast<std::size_t>(count) * 2);
 }
 

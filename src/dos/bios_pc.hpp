@@ -36,6 +36,7 @@ class BiosPc final : public Pc {
   int columns_ = 80;
   int rows_ = 25;
   std::uint16_t video_segment_ = 0xB800;
+  std::uint16_t page_start_ = 0;  // the active page's offset in video memory
   bool enhanced_keyboard_ = false;
 };
 

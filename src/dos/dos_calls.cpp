@@ -61,26 +61,27 @@ std::uint16_t device_information(Handle handle, std::uint16_t& information) {
 FarPointer interrupt_vector(std::uint8_t number) {
   // ES:BX; ES is put back, since the compiled code takes ES = DS for granted.
   std::uint16_t segment, offset;
-  asm volatile("movw %%es, %%cx\n\t"
-               "int $0x21\n\t"
-               "movw %%es, %%dx\n\t"
-               "movw %%cx, %%es"
-               : "=b"(offset), "=d"(segment)
-               : "a"(static_cast<std::uint16_t>(0x3500 | number))
-               : "ecx", "memory");
+  asm volatile(
+      "movw %%es, %%cx\n\t"
+      "int $0x21\n\t"
+      "movw %%es, %%dx\n\t"
+      "movw %%cx, %%es"
+      : "=b"(offset), "=d"(segment)
+      : "a"(static_cast<std::uint16_t>(0x3500 | number))
+      : "ecx", "memory");
   return {offset, segment};
 }
 
 void set_interrupt_vector(std::uint8_t number, FarPointer handler) {
   // DS:DX, with DS put back at once.
-  asm volatile("pushl %%ds\n\t"
-               "movw %%bx, %%ds\n\t"
-               "int $0x21\n\t"
-               "popl %%ds"
-               :
-               : "a"(static_cast<std::uint16_t>(0x2500 | number)), "b"(handler.segment),
-                 "d"(handler.offset)
-               : "memory");
+  asm volatile(
+      "pushl %%ds\n\t"
+      "movw %%bx, %%ds\n\t"
+      "int $0x21\n\t"
+      "popl %%ds"
+      :
+      : "a"(static_cast<std::uint16_t>(0x2500 | number)), "b"(handler.segment), "d"(handler.offset)
+      : "memory");
 }
 
 std::uint16_t own_segment() {

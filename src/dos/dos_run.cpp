@@ -30,7 +30,9 @@ void add_error(ReportLine& line, std::uint16_t error) {
   }
 }
 
-int runtime_error(std::uint16_t error, const char* name) {
+// The picture is shown as far as it got before a line of the report.
+int runtime_error(console::Console& console, std::uint16_t error, const char* name) {
+  console.present(true);
   ReportLine line;
   line << "Runtime error " << error << " reading " << shown_name(name) << ": ";
   add_error(line, error);
@@ -60,7 +62,8 @@ void wait_for_enter(console::Console& console) {
   }
 }
 
-int delete_shown(const char* name, DosInput::Kind kind) {
+int delete_shown(console::Console& console, const char* name, DosInput::Kind kind) {
+  console.present(true);
   if (kind != DosInput::Kind::DiskFile) {
     ReportLine line;
     line << "glimvora: " << name << " not deleted: it is not a regular file";
@@ -96,11 +99,12 @@ int run(console::Console& console, std::span<const char* const> arguments) {
     console.present(true);
     return 1;
   }
-  if (const std::uint16_t error = stream_input(input, console)) return runtime_error(error, view_path);
-  if (const std::uint16_t error = input.close()) return runtime_error(error, view_path);
+  if (const std::uint16_t error = stream_input(input, console))
+    return runtime_error(console, error, view_path);
+  if (const std::uint16_t error = input.close()) return runtime_error(console, error, view_path);
   wait_for_enter(console);
   if (delete_path[0] == '\0') return 0;
-  return delete_shown(delete_path, input.kind());
+  return delete_shown(console, delete_path, input.kind());
 }
 
 }  // namespace glimvora::dos

@@ -21,7 +21,7 @@ int glimvora::dos::runtime::program_main() {
   // The console starts before anything else: every screen begins from it.
   static dos::BiosPc pc;
   const console::StartState start = dos::start_screen(pc);
-  static dos::TextScreen screen(pc, pc.columns(), pc.rows());
+  static dos::TextScreen screen(pc);
   static dos::BiosKeys keys(pc);
   static console::Console console(start, screen, keys);
   static dos::CommandTail tail(glimvora_command_tail + 1, glimvora_command_tail[0]);

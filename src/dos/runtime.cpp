@@ -68,10 +68,10 @@ void operator delete[](void*, std::size_t) noexcept {}
 
 extern "C" {
 
+// The string instructions, forwards (the start-up clears the direction flag).
 void* memcpy(void* to, const void* from, std::size_t n) {
-  auto* d = static_cast<unsigned char*>(to);
-  const auto* s = static_cast<const unsigned char*>(from);
-  while (n--) *d++ = *s++;
+  void* d = to;
+  asm volatile("rep movsb" : "+D"(d), "+S"(from), "+c"(n) : : "memory");
   return to;
 }
 
@@ -84,8 +84,8 @@ void* memmove(void* to, const void* from, std::size_t n) {
 }
 
 void* memset(void* to, int value, std::size_t n) {
-  auto* d = static_cast<unsigned char*>(to);
-  while (n--) *d++ = static_cast<unsigned char>(value);
+  void* d = to;
+  asm volatile("rep stosb" : "+D"(d), "+c"(n) : "a"(value) : "memory");
   return to;
 }
 
@@ -110,8 +110,8 @@ std::size_t strlen(const char* s) {
   return n;
 }
 
-// Trailing zero bits of a 64-bit word (the compiler calls it for
-// std::countr_zero on 32-bit words pairs); never called with 0.
+// The trailing zero bits of a 64-bit word, which the compiler calls for
+// std::countr_zero on one; never called with 0.
 int __ctzdi2(unsigned long long x) {
   const auto low = static_cast<unsigned>(x);
   return low ? __builtin_ctz(low) : 32 + __builtin_ctz(static_cast<unsigned>(x >> 32));

@@ -13,7 +13,8 @@ namespace glimvora::dos {
 // screen is written; the hardware cursor follows the model's.
 class TextScreen final : public console::Display {
  public:
-  TextScreen(Pc& pc, int columns, int rows) : pc_(pc), columns_(columns), rows_(rows) {}
+  // The screen as it is once start_screen has brought it into a text mode.
+  explicit TextScreen(Pc& pc) : pc_(pc), columns_(pc.columns()), rows_(pc.rows()) {}
 
   void update(console::Console& console, bool flush) override;
   void scrolling(console::Console& console) override;

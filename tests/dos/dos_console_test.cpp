@@ -27,11 +27,7 @@ std::string read_file(const std::string& path) {
 // The DOS console as the program builds it, on a fake PC.
 struct DosConsole {
   explicit DosConsole(FakePc& pc)
-      : start(dos::start_screen(pc)),
-        screen(pc, pc.columns(), pc.rows()),
-        keys(pc),
-        console(start, screen, keys),
-        ansi(console) {}
+      : start(dos::start_screen(pc)), screen(pc), keys(pc), console(start, screen, keys), ansi(console) {}
 
   void feed(const std::string& bytes) {
     ansi.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
@@ -150,13 +146,13 @@ TEST(DosKeys, KeysWithoutACharacterGiveZeroThenTheirScanCode) {
     std::uint16_t word;
     std::vector<int> expected;
   } cases[] = {
-      {0x1C0D, {13}},       // Enter
-      {0x4800, {0, 72}},    // Up
-      {0x48E0, {0, 72}},    // the grey Up of an enhanced keyboard
-      {0x8600, {0, 134}},   // F12
-      {0x00E0, {224}},      // character 224, typed on the keypad
-      {0x2E03, {3}},        // Ctrl-C is a character here
-      {0x0000, {0, 0}},     // what the BIOS puts in the queue on Ctrl-Break
+      {0x1C0D, {13}},      // Enter
+      {0x4800, {0, 72}},   // Up
+      {0x48E0, {0, 72}},   // the grey Up of an enhanced keyboard
+      {0x8600, {0, 134}},  // F12
+      {0x00E0, {224}},     // character 224, typed on the keypad
+      {0x2E03, {3}},       // Ctrl-C is a character here
+      {0x0000, {0, 0}},    // what the BIOS puts in the queue on Ctrl-Break
   };
   for (const auto& c : cases) {
     FakePc pc;

@@ -60,19 +60,27 @@ Case parse(int argc, char** argv) {
       for (++i; i < argc; ++i) c.arguments.push_back(argv[i]);
       break;
     }
-    if (a == "--dir") c.dir = value("--dir");
-    else if (a == "--rows") c.rows = std::stoi(value("--rows"));
-    else if (a == "--fill") c.fill = static_cast<console::Attribute>(std::stoi(value("--fill"), nullptr, 16));
+    if (a == "--dir")
+      c.dir = value("--dir");
+    else if (a == "--rows")
+      c.rows = std::stoi(value("--rows"));
+    else if (a == "--fill")
+      c.fill = static_cast<console::Attribute>(std::stoi(value("--fill"), nullptr, 16));
     else if (a == "--cursor") {
       const std::string v = value("--cursor");
       if (std::sscanf(v.c_str(), "%d,%d", &c.column, &c.row) != 2) usage_error("--cursor C,R");
-    } else if (a == "--graphics") c.graphics = true;
-    else if (a == "--stdin") c.standard_input = value("--stdin");
-    else if (a == "--break-in-wait") c.break_in_wait = true;
+    } else if (a == "--graphics")
+      c.graphics = true;
+    else if (a == "--stdin")
+      c.standard_input = value("--stdin");
+    else if (a == "--break-in-wait")
+      c.break_in_wait = true;
     else if (a == "--keys") {
       std::stringstream words(value("--keys"));
-      for (std::string w; std::getline(words, w, ',');) c.keys.push_back(static_cast<std::uint16_t>(std::stoi(w, nullptr, 16)));
-    } else usage_error("unknown option " + a);
+      for (std::string w; std::getline(words, w, ',');)
+        c.keys.push_back(static_cast<std::uint16_t>(std::stoi(w, nullptr, 16)));
+    } else
+      usage_error("unknown option " + a);
   }
   return c;
 }
@@ -184,7 +192,8 @@ int compare(const char* expected_path, const char* actual_path) {
   }
   int columns = 80;
   std::sscanf(expected_header.c_str(), "%*d %d", &columns);
-  const std::string e = expected.substr(expected_header.size() + 1), a = actual.substr(actual_header.size() + 1);
+  const std::string e = expected.substr(expected_header.size() + 1),
+                    a = actual.substr(actual_header.size() + 1);
   if (e.size() != a.size()) {
     std::cout << "size: expected " << e.size() / 2 << " cells, got " << a.size() / 2 << "\n";
     return 1;

@@ -61,7 +61,9 @@ class FakePc final : public dos::Pc {
   bool break_pressed() override { return break_flag; }
   [[noreturn]] void end(std::uint8_t status) override { throw ProgramEnded{status}; }
 
-  console::Cell& cell(int column, int row) { return cells_[static_cast<std::size_t>(row * columns_ + column)]; }
+  console::Cell& cell(int column, int row) {
+    return cells_[static_cast<std::size_t>(row * columns_ + column)];
+  }
   dos::ScreenPlace hardware_cursor() const { return cursor_; }
   // The keyboard ran dry: the real wait would block for ever.
   struct NoMoreKeys {};

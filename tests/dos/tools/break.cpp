@@ -56,7 +56,8 @@ int glimvora::dos::runtime::program_main() {
   constexpr std::uint8_t timer = 0x08;
   glimvora_old_timer = calls::interrupt_vector(timer);
   calls::set_interrupt_vector(
-      timer, {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(glimvora_timer_handler)), calls::own_segment()});
+      timer, {static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(glimvora_timer_handler)),
+              calls::own_segment()});
   // Resident: the segment prefix, the code and the data, up to the end of the zeroed data.
   const auto paragraphs = static_cast<std::uint16_t>((reinterpret_cast<std::uintptr_t>(__bss_end) + 15) / 16);
   asm volatile("int $0x21" : : "a"(0x3100), "d"(paragraphs) : "memory");

@@ -56,7 +56,8 @@ int glimvora::dos::runtime::program_main() {
   calls::Handle file = 0;
   if (create(args[0], file) != 0) return 3;
   Header header;
-  for (unsigned n : {unsigned{video.mode}, columns, rows, unsigned{cursor.column}, unsigned{cursor.row}, keys_left})
+  for (unsigned n :
+       {unsigned{video.mode}, columns, rows, unsigned{cursor.column}, unsigned{cursor.row}, keys_left})
     header.add(n);
   header.text[header.length++] = '\n';
   if (calls::write(file, header.text, header.length) != 0) return 4;

@@ -73,12 +73,15 @@ int glimvora::dos::runtime::program_main() {
   static std::uint8_t tail[128];
   calls::Handle file = 0;
   std::uint16_t count = 0;
-  if (calls::open_read_only(args[1], file) != 0 || calls::read(file, tail, sizeof tail, count) != 0) return cannot_run;
+  if (calls::open_read_only(args[1], file) != 0 || calls::read(file, tail, sizeof tail, count) != 0)
+    return cannot_run;
   calls::close(file);
   if (!keep_one_segment()) return cannot_run;
   const std::uint16_t segment = calls::own_segment();
-  ExecBlock block{0, static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail)), segment,
-                  0x5C, segment, 0x6C, segment};
+  ExecBlock block{0,       static_cast<std::uint16_t>(reinterpret_cast<std::uintptr_t>(tail)),
+                  segment, 0x5C,
+                  segment, 0x6C,
+                  segment};
   if (!execute(args[0], block)) return cannot_run;
   return child_status();
 }

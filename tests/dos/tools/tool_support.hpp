@@ -22,10 +22,14 @@ inline bool parse_hex(const char* word, std::uint16_t& value) {
   for (; *word; ++word) {
     const char c = *word;
     int digit;
-    if (c >= '0' && c <= '9') digit = c - '0';
-    else if (c >= 'A' && c <= 'F') digit = c - 'A' + 10;
-    else if (c >= 'a' && c <= 'f') digit = c - 'a' + 10;
-    else return false;
+    if (c >= '0' && c <= '9')
+      digit = c - '0';
+    else if (c >= 'A' && c <= 'F')
+      digit = c - 'A' + 10;
+    else if (c >= 'a' && c <= 'f')
+      digit = c - 'a' + 10;
+    else
+      return false;
     value = static_cast<std::uint16_t>(value << 4 | digit);
   }
   return true;

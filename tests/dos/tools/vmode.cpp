@@ -18,7 +18,10 @@ bool same(const char* a, const char* b) {
 }
 
 void video(std::uint16_t ax, std::uint16_t bx) {
-  asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp" : "+a"(ax), "+b"(bx) : : "ecx", "edx", "esi", "edi", "memory");
+  asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
+               : "+a"(ax), "+b"(bx)
+               :
+               : "ecx", "edx", "esi", "edi", "memory");
 }
 
 int fill(std::span<const char* const> args) {
