@@ -9,7 +9,7 @@ CXXFLAGS16 = -m16 -march=i386 -std=c++20 -Os -ffreestanding -fno-exceptions -fno
   -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables \
   -fno-threadsafe-statics -fno-tree-loop-distribute-patterns \
   -ffunction-sections -fdata-sections \
-  -Wall -Wextra -Wpedantic -Wshadow -Werror -Isrc -Itests/dos/tools -MMD -MP
+  -Wall -Wextra -Wpedantic -Wshadow -Werror -Isrc -MMD -MP
 LDFLAGS16 = -m elf_i386 --no-warn-rwx-segments -T src/dos/com.ld --gc-sections -nostdlib
 
 # The shared core: the console model, the interpreter, the screens.
