@@ -5,7 +5,10 @@
 #   make -f src/dos/dos.mk [DOS_BUILD=build-dos]
 DOS_BUILD ?= build-dos
 CXX16 ?= g++
-CXXFLAGS16 = -m16 -march=i386 -std=c++20 -Os -ffreestanding -fno-exceptions -fno-rtti \
+# The interpreter in the DOS build's own arithmetic: 16-bit cursor sums and
+# differences, and its decimal conversion of ten or more digits.
+DEFINES16 = -DGLIMVORA_DOS_ARITHMETIC
+CXXFLAGS16 = $(DEFINES16) -m16 -march=i386 -std=c++20 -Os -ffreestanding -fno-exceptions -fno-rtti \
   -fno-pic -fno-pie -fno-stack-protector -fno-asynchronous-unwind-tables \
   -fno-threadsafe-statics -fno-tree-loop-distribute-patterns \
   -ffunction-sections -fdata-sections \
