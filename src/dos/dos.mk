@@ -26,11 +26,17 @@ TOOLS = KEYS SCREEN VMODE TAIL BREAK
 
 obj = $(patsubst %.cpp,$(DOS_BUILD)/obj/%.o,$(1))
 
-.PHONY: all tools
+.PHONY: all tools FORCE
 all: $(DOS_BUILD)/GLIMVORA.COM tools
 tools: $(foreach t,$(TOOLS),$(DOS_BUILD)/tools/$(t).COM)
 
-$(DOS_BUILD)/obj/%.o: %.cpp
+# Objects are made again when the flags change.
+$(DOS_BUILD)/flags: FORCE
+	@mkdir -p $(DOS_BUILD)
+	@echo '$(CXXFLAGS16)' | cmp -s - $@ || echo '$(CXXFLAGS16)' > $@
+FORCE:
+
+$(DOS_BUILD)/obj/%.o: %.cpp $(DOS_BUILD)/flags
 	@mkdir -p $(dir $@)
 	$(CXX16) $(CXXFLAGS16) -c $< -o $@
 
