@@ -88,7 +88,7 @@ delete||4800,1C0D|0||/t DELETE.ANS
 stdin|<DEMO.ANS|1C0D|0|--stdin DEMO.ANS|/T
 read-only||1C0D|1||/T LOCKED\RO.ANS
 rows-50|VMODE 50|1C0D|0|--rows 50|TALLWIN.ANS
-graphics|VMODE 13|1C0D|0||COLOURS.ANS
+graphics|VMODE 13|1C0D|0|--graphics|COLOURS.ANS
 start-colour|VMODE FILL 9F 5 A|1C0D|0|--fill 9F --cursor 5,10|START.ANS
 usage-colour|VMODE FILL 9F 0 18|1C0D|0|--fill 9F --cursor 0,24|
 tail-127||1C0D|0||TAIL:T127.TLF /T TAIL.ANS

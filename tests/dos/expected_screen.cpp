@@ -6,9 +6,9 @@
 //                       [--break-in-wait] -- ARGUMENTS...
 //   dos_expected_screen --compare EXPECTED ACTUAL
 // The run is the run sequence on the model, on the files of DIR that the
-// arguments name (as they are on the disk), from a screen of N rows whose every cell is a
-// blank in attribute AA with the cursor at column C, row R (0-based), or
-// from a graphics mode. The keys are BIOS key words, scan code and
+// arguments name (as they are on the disk), from a screen of N rows whose
+// every cell is a blank in attribute AA with the cursor at column C, row R
+// (0-based), or from a graphics mode. The keys are BIOS key words, scan code and
 // character, as the KEYS tool takes them. With --break-in-wait, Ctrl-Break
 // is pressed once the keys are used up: the run ends there, and what the
 // program then writes through the BIOS is on the screen too.
