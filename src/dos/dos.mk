@@ -15,13 +15,13 @@ CXXFLAGS16 = $(DEFINES16) -m16 -march=i386 -std=c++20 -Os -ffreestanding -fno-ex
   -Wall -Wextra -Wpedantic -Wshadow -Werror -Isrc -MMD -MP
 LDFLAGS16 = -m elf_i386 --no-warn-rwx-segments -T src/dos/com.ld --gc-sections -nostdlib
 
-# The shared core: the console model, the interpreter, the screens.
-CORE = src/console/console.cpp $(wildcard src/ansi/*.cpp) src/front/screens.cpp
+# The shared core: the console model, the interpreter, the run sequence.
+CORE = src/console/console.cpp $(wildcard src/ansi/*.cpp) $(wildcard src/front/*.cpp)
 # The start-up and the system calls every DOS program here needs.
 RUNTIME = $(addprefix src/dos/,start.cpp runtime.cpp dos_calls.cpp bios.cpp break_hooks.cpp)
 # The viewer's own DOS parts: the console backend, the files, the entry.
 VIEWER = $(addprefix src/dos/,bios_pc.cpp text_screen.cpp bios_keys.cpp keyboard_break.cpp \
-  screen_start.cpp command_tail.cpp dos_files.cpp report_line.cpp dos_run.cpp main.cpp)
+  screen_start.cpp command_tail.cpp dos_environment.cpp standard_output_line.cpp main.cpp)
 TOOLS = KEYS SCREEN VMODE TAIL BREAK
 
 obj = $(patsubst %.cpp,$(DOS_BUILD)/obj/%.o,$(1))
@@ -48,7 +48,7 @@ $(DOS_BUILD)/%.COM: $(DOS_BUILD)/%.elf
 	objcopy -O binary $< $@
 
 $(DOS_BUILD)/GLIMVORA.elf: $(call obj,$(RUNTIME) $(CORE) $(VIEWER))
-TOOL_BASE = $(RUNTIME) src/dos/command_tail.cpp src/dos/report_line.cpp
+TOOL_BASE = $(RUNTIME) src/dos/command_tail.cpp
 $(DOS_BUILD)/tools/KEYS.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/keys.cpp)
 $(DOS_BUILD)/tools/SCREEN.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/screen.cpp)
 $(DOS_BUILD)/tools/VMODE.elf: $(call obj,$(TOOL_BASE) tests/dos/tools/vmode.cpp)

@@ -26,7 +26,7 @@ class TextScreen final : public console::Display {
   Pc& pc_;
   int columns_;
   int rows_;
-  ScreenPlace cursor_{-1, -1};         // where the hardware cursor was put last
+  ScreenPlace cursor_{-1, -1};  // where the hardware cursor was put last
 };
 
 }  // namespace glimvora::dos

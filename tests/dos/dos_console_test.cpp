@@ -219,7 +219,7 @@ TEST(DosKeyboardBreak, DuringTheWaitInDeleteModeDeletesNothing) {
   environment.add("ART.ANS", "picture");
   std::string events;
   glimvora::testing::FakeTerminal terminal(events);
-  std::ostringstream errors;
+  glimvora::testing::RecordedErrors errors;
   front::Viewer viewer(dos.console, environment, terminal, errors);
   pc.keys = {0x4800};
   pc.on_wait = [&] {

@@ -143,7 +143,7 @@ int expected(const Case& c) {
   if (!c.standard_input.empty()) environment.add("", read_file(c.standard_input));
   std::string events;
   testing::FakeTerminal terminal(events);
-  std::ostringstream errors;
+  testing::RecordedErrors errors;
   front::Viewer viewer(model, environment, terminal, errors);
   std::vector<const char*> argv;
   for (const auto& a : c.arguments) argv.push_back(a.c_str());

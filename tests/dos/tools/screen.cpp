@@ -6,7 +6,6 @@
 // (and are now dropped, so they reach no later program).
 #include "dos/bios.hpp"
 #include "dos/dos_calls.hpp"
-#include "dos/report_line.hpp"
 #include "dos/runtime.hpp"
 #include "tool_support.hpp"
 
