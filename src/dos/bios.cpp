@@ -72,6 +72,11 @@ VideoState video_state() {
   return {static_cast<std::uint8_t>(low(r.ax) & 0x7F), high(r.ax), high(r.bx)};
 }
 
+int text_rows() {
+  const std::uint8_t last_row = read_far8(data_area::segment, data_area::last_row);
+  return last_row == 0 ? 25 : last_row + 1;
+}
+
 void set_video_mode(std::uint8_t mode) { video({.ax = mode}); }
 
 bool vesa_current_mode_attributes(std::uint16_t& attributes) {

@@ -30,6 +30,9 @@ struct VideoState {
   std::uint8_t page;
 };
 VideoState video_state();
+// The rows of the text mode, as the BIOS keeps them; adapters before the
+// EGA keep no count, and theirs are 25.
+int text_rows();
 void set_video_mode(std::uint8_t mode);
 // The attributes word of a VESA mode (bit 4: graphics); false without VESA.
 bool vesa_current_mode_attributes(std::uint16_t& attributes);

@@ -20,9 +20,7 @@ void BiosPc::read_mode() {
   mode_ = state.mode;
   page_ = state.page;
   columns_ = state.columns;
-  // Adapters before the EGA keep no row count: theirs are 25.
-  const std::uint8_t last_row = bios::read_far8(bios::data_area::segment, bios::data_area::last_row);
-  rows_ = last_row == 0 ? 25 : last_row + 1;
+  rows_ = bios::text_rows();
   video_segment_ = mode_ == monochrome_text ? 0xB000 : 0xB800;
   page_start_ = bios::read_far16(bios::data_area::segment, bios::data_area::page_offset);
 }

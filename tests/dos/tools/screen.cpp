@@ -41,8 +41,7 @@ int glimvora::dos::runtime::program_main() {
   const auto args = tools::arguments();
   if (args.empty()) return 2;
   const bios::VideoState video = bios::video_state();
-  const std::uint8_t last_row = bios::read_far8(bios::data_area::segment, bios::data_area::last_row);
-  const unsigned rows = last_row == 0 ? 25 : last_row + 1u;
+  const auto rows = static_cast<unsigned>(bios::text_rows());
   const unsigned columns = video.columns;
   const bios::Place cursor = bios::cursor(video.page);
   const bool enhanced = bios::enhanced_keyboard();

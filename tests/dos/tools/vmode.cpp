@@ -30,8 +30,7 @@ int fill(std::span<const char* const> args) {
       !tools::parse_hex(args[3], row))
     return 1;
   const bios::VideoState state = bios::video_state();
-  const std::uint8_t last_row = bios::read_far8(bios::data_area::segment, bios::data_area::last_row);
-  const int rows = last_row == 0 ? 25 : last_row + 1;
+  const int rows = bios::text_rows();
   // The whole page scrolled clear: blanks in the attribute.
   asm volatile("pushl %%ebp\n\tint $0x10\n\tpopl %%ebp"
                :
