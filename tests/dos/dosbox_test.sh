@@ -34,6 +34,13 @@ cp "$fixtures/startup_colour_then_blink.ans" "$drive/START.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/DELETE.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/TAIL.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/BREAK.ANS"
+# Long enough to be still on its way to the screen a quarter of a second
+# after the start, on any machine (DOSBox takes about 2 s for it here).
+i=0
+{
+  while [ $i -lt 400 ]; do cat "$fixtures/tall_40_rows.ans"; i=$((i + 1)); done
+  printf '\r\nthe final line'
+} > "$drive/LONG.ANS"
 mkdir "$drive/ADIR" "$drive/LOCKED"
 cp "$fixtures/colours_moves_erases.ans" "$drive/LOCKED/RO.ANS"
 
@@ -70,8 +77,8 @@ chmod 555 "$drive/LOCKED"
 
 # --- the cases ---
 # name | a command before the run, or <FILE for standard input | keys (BIOS
-#   words) | status | options of the expected screen | the program's
-#   arguments, or TAIL:FILE and the arguments the tail holds
+#   words) | status | options of the expected screen, or - for none | the
+#   program's arguments, or TAIL:FILE and the arguments the tail holds
 cases=$(cat <<'EOF'
 demo||4800,1C0D|0||DEMO.ANS
 colours||3B00,8600,1C0D|0||COLOURS.ANS
@@ -94,6 +101,7 @@ usage-colour|VMODE FILL 9F 0 18|1C0D|0|--fill 9F --cursor 0,24|
 tail-127||1C0D|0||TAIL:T127.TLF /T TAIL.ANS
 tail-quoted||1C0D|1||TAIL:QUOTED.TLF "DEMO.ANS"
 ctrl-break|BREAK 12|4800|255|--break-in-wait|/T BREAK.ANS
+ctrl-break-display|BREAK 5|1C0D|255|-|/T LONG.ANS
 EOF
 )
 
@@ -148,6 +156,7 @@ n=0
 echo "$cases" > "$drive/cases.txt"
 while IFS='|' read -r name before keys status options arguments; do
   n=$((n + 1))
+  [ "$options" = - ] && continue
   # shellcheck disable=SC2046,SC2086
   (cd "$drive" && "$expected_screen" --keys "$keys" $options -- $(host_arguments "$arguments")) > "$drive/C$n.EXP" ||
     { echo "FAIL $name: no expected screen"; exit 1; }
@@ -203,12 +212,23 @@ while IFS='|' read -r name before keys status options arguments; do
   screen=$(file "C$n.SCR")
   if [ -z "$screen" ]; then
     fail "no screen was written"
+  elif [ "$options" = - ]; then
+    : # a screen that depends on timing: the case's own checks below
   elif ! differences=$("$expected_screen" --compare "$drive/C$n.EXP" "$screen"); then
     fail "the screen differs from the model's:"
     echo "$differences" | sed 's/^/    /'
   fi
   out=$(tr -d '\r' < "$(file "C$n.OUT")")
   case $name in
+    ctrl-break-display)
+      # The break came during the display: its final line never showed, the
+      # Enter typed ahead was dropped, and the file stays.
+      [ -f "$drive/LONG.ANS" ] || fail "LONG.ANS was deleted after the break"
+      [ "$(head -n 1 "$screen" | cut -d' ' -f6)" = 0 ] || fail "keys were left in the keyboard buffer"
+      glyphs=$(tail -n +2 "$screen" | od -An -v -tu1 -w2 | awk '{ printf "%c", $1 }')
+      case $glyphs in *"^C"*) ;; *) fail "no ^C on the screen" ;; esac
+      case $glyphs in *"the final line"*) fail "the break was acted on only after the display" ;; esac
+      [ -z "$out" ] || fail "wrote \"$out\"" ;;
     ctrl-break)
       [ -f "$drive/BREAK.ANS" ] || fail "BREAK.ANS was deleted after the break"
       [ -z "$out" ] || fail "wrote \"$out\"" ;;
