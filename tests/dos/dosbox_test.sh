@@ -5,12 +5,15 @@
 # screen the shared console model gives for the same run on the host.
 #   tests/dos/dosbox_test.sh DOS_BUILD EXPECTED_SCREEN
 # DOS_BUILD holds GLIMVORA.COM and tools/ (make dos); EXPECTED_SCREEN is the
-# host's dos_expected_screen. Set KEEP=1 to keep the DOS folder afterwards.
+# host's dos_expected_screen, with dos_expected_screen_wide beside it. Set
+# KEEP=1 to keep the DOS folder afterwards.
 set -eu
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 dos_build=$(cd "$1" && pwd)
 expected_screen=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
+# The same run with the other builds' arithmetic, beside it.
+expected_screen_wide=${expected_screen}_wide
 
 if ! command -v dosbox >/dev/null 2>&1; then
   echo "SKIP: the DOSBox tests need dosbox (scripts/setup.sh dos installs it as root)"
@@ -34,6 +37,8 @@ cp "$fixtures/startup_colour_then_blink.ans" "$drive/START.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/DELETE.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/TAIL.ANS"
 cp "$fixtures/colours_moves_erases.ans" "$drive/BREAK.ANS"
+cp "$fixtures/dos_cursor_sum_overflows.ans" "$drive/SUM16.ANS"
+cp "$fixtures/dos_long_parameter.ans" "$drive/LONGNUM.ANS"
 # Long enough to be still on its way to the screen a quarter of a second
 # after the start, on any machine (DOSBox takes about 2 s for it here).
 i=0
@@ -100,6 +105,8 @@ start-colour|VMODE FILL 9F 5 A|1C0D|0|--fill 9F --cursor 5,10|START.ANS
 usage-colour|VMODE FILL 9F 0 18|1C0D|0|--fill 9F --cursor 0,24|
 tail-127||1C0D|0||TAIL:T127.TLF /T TAIL.ANS
 tail-quoted||1C0D|1||TAIL:QUOTED.TLF "DEMO.ANS"
+arithmetic-cursor||1C0D|0||SUM16.ANS
+arithmetic-number||1C0D|0||LONGNUM.ANS
 ctrl-break|BREAK 12|4800|255|--break-in-wait|/T BREAK.ANS
 ctrl-break-display|BREAK 5|1C0D|255|-|/T LONG.ANS
 EOF
@@ -160,6 +167,16 @@ while IFS='|' read -r name before keys status options arguments; do
   # shellcheck disable=SC2046,SC2086
   (cd "$drive" && "$expected_screen" --keys "$keys" $options -- $(host_arguments "$arguments")) > "$drive/C$n.EXP" ||
     { echo "FAIL $name: no expected screen"; exit 1; }
+  # Where the DOS build's arithmetic matters, the other builds show another screen.
+  case $name in
+    arithmetic-*)
+      # shellcheck disable=SC2046,SC2086
+      (cd "$drive" && "$expected_screen_wide" --keys "$keys" $options -- $(host_arguments "$arguments")) > "$drive/C$n.WID"
+      if cmp -s "$drive/C$n.EXP" "$drive/C$n.WID"; then
+        echo "FAIL $name: the other builds' arithmetic gives the same screen"
+        exit 1
+      fi ;;
+  esac
 done < "$drive/cases.txt"
 
 cat > "$drive/dosbox.conf" <<'EOF'
