@@ -2,9 +2,10 @@
 # and passes every test. Both install what they need first.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+DOS_BUILD ?= build-dos
 CMAKE_FLAGS ?=
 
-.PHONY: run render-demo build test unit-test sanitize-test freestanding-check windows windows-test bench fuzz format format-check tidy clean
+.PHONY: run render-demo build test unit-test sanitize-test freestanding-check windows windows-test dos dos-test bench fuzz format format-check tidy clean
 
 run: build
 	./$(BUILD)/glimvora examples/demo.ans
@@ -21,9 +22,9 @@ build:
 # Warnings are errors here, as in CI; then the whole suite again under the
 # address and undefined-behaviour sanitizers; then the shared core built as
 # the DOS build builds it. The Windows build comes first: the native suite
-# runs its glimvora.exe under Wine. Each run ends by naming the tests it
-# skipped and why.
-test: windows-test unit-test sanitize-test freestanding-check
+# runs its glimvora.exe under Wine; the DOS build and its DOSBox tests come
+# last. Each run ends by naming the tests it skipped and why.
+test: windows-test unit-test sanitize-test freestanding-check dos-test
 
 # build-windows/glimvora.exe and the Windows unit tests (mingw-w64), and the
 # 32-bit program in build-windows-i686; windows-test runs the tests under
@@ -52,6 +53,23 @@ sanitize-test:
 freestanding-check:
 	scripts/setup.sh test
 	tests/freestanding/check.sh build-freestanding
+
+# The DOS build: $(DOS_BUILD)/GLIMVORA.COM, for a 386 or later, and the test
+# tools that run beside it in DOSBox (src/dos/dos.mk).
+dos:
+	scripts/setup.sh dos
+	$(MAKE) -f src/dos/dos.mk DOS_BUILD=$(DOS_BUILD)
+
+# The DOS program in DOSBox, each screen compared with the model's
+# (tests/dos/dosbox_test.sh); skipped, saying so, where dosbox and
+# g++-multilib cannot be installed.
+dos-test: unit-test
+	@if scripts/setup.sh dos; then \
+	  $(MAKE) -s -f src/dos/dos.mk DOS_BUILD=$(DOS_BUILD) && \
+	  tests/dos/dosbox_test.sh $(DOS_BUILD) $(BUILD)/dos_expected_screen; \
+	else \
+	  echo "SKIP: the DOS tests need dosbox and g++-multilib (scripts/setup.sh dos installs them as root)"; \
+	fi
 
 # Every performance figure beside its peers, as one table (bench/run_bench.sh).
 bench:

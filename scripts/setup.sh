@@ -1,5 +1,5 @@
 #!/bin/sh
-# Installs the Debian packages a task needs: setup.sh run|test|bench|windows
+# Installs the Debian packages a task needs: setup.sh run|test|bench|windows|dos
 set -eu
 what=${1:-run}
 # The renderer needs libpng and zlib to build and console-data for its font.
@@ -10,7 +10,10 @@ case "$what" in
   bench) need="$need libbenchmark-dev libvterm-dev tmux strace time ansilove" ;;
   # The Windows console program: cross-compiled, its tests run under Wine.
   windows) need="$need g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest tmux" ;;
-  *) echo "usage: $0 run|test|bench|windows" >&2; exit 2 ;;
+  # The DOS build (16-bit code from g++ with the 32-bit headers) and DOSBox
+  # to test it in; setpriv runs DOSBox as nobody when the tests run as root.
+  dos) need="$need g++-multilib dosbox util-linux" ;;
+  *) echo "usage: $0 run|test|bench|windows|dos" >&2; exit 2 ;;
 esac
 # The 32-bit headers and libgcc of the freestanding check of the shared core.
 if [ "$what" = test ] && [ "$(dpkg --print-architecture)" = amd64 ]; then
