@@ -109,7 +109,10 @@ TEST(Faults, AnEndlessDeviceIsShownInConstantMemoryUntilCtrlC) {
     std::this_thread::sleep_for(2s);
     const long late = run.resident_kb();
     ASSERT_TRUE(run.running()) << "the display of an endless input ended";
-    EXPECT_EQ(run.state() == 'R' || run.state() == 'S', true);
+    // Running, or waiting on the terminal or the device (D under load): not
+    // stopped and not ended.
+    const char state = run.state();
+    EXPECT_TRUE(state == 'R' || state == 'S' || state == 'D') << "process state " << state;
     EXPECT_GT(early, 0);
     EXPECT_LT(late - early, 512) << "resident size grew from " << early << " kB to " << late << " kB";
     run.tmux().send_keys({"C-c"});
