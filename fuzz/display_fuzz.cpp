@@ -75,11 +75,11 @@ class TeeDisplay final : public console::Display {
   const vt::TerminalEncoder* encoder = nullptr;
   const testing::WrittenRows* written = nullptr;  // as the first display notes them
   static constexpr std::size_t beeps_kept = 4;
-  // The mirror must look before the terminal display marks the model clean;
-  // it leaves the dirty spans for the second one.
-  void update(console::Console& c, bool flush) override {
-    first_.update(c, flush);
-    second_.update(c, flush);
+  // Both always look; the changes are taken only when both took them.
+  bool update(console::Console& c, bool flush) override {
+    const bool first = first_.update(c, flush);
+    const bool second = second_.update(c, flush);
+    return first && second;
   }
   void scrolling(console::Console& c) override {
     first_.scrolling(c);
@@ -287,7 +287,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vt::TerminalDisplay terminal(glyphs, static_cast<ColourMode>(mode), 80, 25,
                                {width, height, place.band_top, place.user_rows}, sink);
   terminal.encoder().assume_cursor(start_row, start_column);
-  fuzzing::MirrorDisplay block_mirror(false);
+  fuzzing::MirrorDisplay block_mirror;
   std::vector<std::vector<console::Cell>> left;
   block_mirror.left_rows = &left;
   TeeDisplay block_display(block_mirror, terminal);

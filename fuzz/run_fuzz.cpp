@@ -40,7 +40,7 @@ class ListedKeys final : public console::KeySource {
 
 class Shown final : public console::Display {
  public:
-  void update(console::Console& c, bool) override { c.mark_clean(); }
+  bool update(console::Console&, bool) override { return true; }
   void scrolling(console::Console&) override {}
   void beep(console::Console&) override {}
 };

@@ -60,7 +60,11 @@ void Console::write_char(std::uint8_t ch) {
     return;
   }
   switch (static_cast<Control>(ch)) {  // a case for every control
-    case Control::bell: display_.beep(*this); break;
+    case Control::bell:
+      // The display shows what came before the BEL first: an update.
+      display_.beep(*this);
+      mark_clean();
+      break;
     case Control::backspace:
       if (cursor_column_ > window_min_.column) --cursor_column_;
       break;
@@ -125,7 +129,7 @@ void Console::clear_eol() {
 }
 
 int Console::read_key() {
-  display_.update(*this, true);
+  present(true);
   return keys_.read_key();
 }
 

@@ -177,7 +177,11 @@ class Console {
   // (KeySource::no_keyboard when there is none).
   int read_key();
   // Lets the display mirror what changed; `flush` as in Display::update.
-  void present(bool flush) { display_.update(*this, flush); }
+  // The model is clean afterwards unless the display kept the changes for
+  // a later update.
+  void present(bool flush) {
+    if (display_.update(*this, flush)) mark_clean();
+  }
 
   // --- for displays ---
   int width() const { return width_; }
@@ -190,9 +194,10 @@ class Console {
   Cell cell(int column, int screen_row) const { return row_ptr(screen_row)[column]; }
   Span dirty_span(int screen_row) const { return dirty_[row_index_[screen_row]]; }
   bool any_dirty() const { return any_dirty_; }
-  void mark_clean();
 
  private:
+  // After the display took the changes: only the model decides when.
+  void mark_clean();
   Cell* row_ptr(int screen_row) {
     return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
   }

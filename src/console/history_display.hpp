@@ -21,7 +21,7 @@ class HistoryDisplay final : public Display {
  public:
   explicit HistoryDisplay(RowSink& sink) : sink_(sink) {}
 
-  void update(Console&, bool) override {}
+  bool update(Console&, bool) override { return true; }
   void scrolling(Console& console) override {
     sink_.take_row({console.row(console.window_min().row), static_cast<std::size_t>(console.width())});
     ++rows_left_;

@@ -71,13 +71,14 @@ struct Terminal::Impl {
   class WatchedDisplay final : public Display {
    public:
     explicit WatchedDisplay(Impl& impl) : impl_(impl) {}
-    void update(Console& console, bool flush) override {
+    bool update(Console& console, bool flush) override {
       impl_.take_repaint();
       // While the terminal echoes what is typed, its cursor is not where
       // this display left it.
       if (impl_.line_input) impl_.display->encoder().assume_cursor(-1, -1);
-      impl_.display->update(console, flush);
+      const bool took = impl_.display->update(console, flush);
       impl_.note_cursor(console);
+      return took;
     }
     void scrolling(Console& console) override { impl_.display->scrolling(console); }
     void beep(Console& console) override { impl_.display->beep(console); }

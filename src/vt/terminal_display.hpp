@@ -21,15 +21,17 @@ class TerminalDisplay final : public Display {
   // over and over in between goes out once.
   static constexpr int updates_per_encode = 8;
 
-  void update(Console& console, bool flush) override {
+  // The changes of a skipped update are left to the model for the next.
+  bool update(Console& console, bool flush) override {
     console_ = &console;
-    if (!flush && ++skipped_ < updates_per_encode) return;
+    if (!flush && ++skipped_ < updates_per_encode) return false;
     skipped_ = 0;
     encoder_.encode_changes(console);
     if (flush || encoder_.over_threshold()) {
       encoder_.place_cursor(console);
       encoder_.drain();
     }
+    return true;
   }
   void scrolling(Console& console) override {
     console_ = &console;

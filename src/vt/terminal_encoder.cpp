@@ -322,15 +322,14 @@ void TerminalEncoder::all_rows_moved() {
   rows_unsettled_ = true;
 }
 
-void TerminalEncoder::encode_changes(Console& console) {
+void TerminalEncoder::encode_changes(const Console& console) {
   if (!console.any_dirty() && !rows_unsettled_) return;
   if (writes_user_rows(console, model_height_)) move_user_rows_out();
   rows_unsettled_ = false;
   for (int r = 0; r < model_height_; ++r) encode_row(console, r);
-  console.mark_clean();
 }
 
-void TerminalEncoder::scroll(Console& console) {
+void TerminalEncoder::scroll(const Console& console) {
   const Corner top_left = console.window_min();
   const Corner bottom_right = console.window_max();
   // Only part of the screen moves: the terminal's rows stay, and the cells
@@ -375,7 +374,7 @@ void TerminalEncoder::place_cursor(const Console& console) {
   move_to(row, column);
 }
 
-void TerminalEncoder::beep(Console& console) {
+void TerminalEncoder::beep(const Console& console) {
   encode_changes(console);
   make_room();
   put("\a", 1);

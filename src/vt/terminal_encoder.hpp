@@ -55,15 +55,18 @@ class TerminalEncoder {
   TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width, int model_height,
                   TerminalGeometry geometry, OutputSink& sink);
 
-  // Brings every row up to date (see RowState), then marks the model clean.
-  void encode_changes(Console& console);
+  // Brings every row up to date (see RowState): the model's changes are
+  // all taken.
+  void encode_changes(const Console& console);
   // The model's window is about to scroll up one row: the leaving row is
-  // painted first, so it leaves exactly as it was.
-  void scroll(Console& console);
+  // painted first, so it leaves exactly as it was. The other rows' changes
+  // wait for the next encode.
+  void scroll(const Console& console);
   // Terminal cursor to the model's cursor (clipped), if it is not there.
   void place_cursor(const Console& console);
-  // BEL, after the pending changes: what came before it shows first.
-  void beep(Console& console);
+  // BEL, after the pending changes (encode_changes): what came before it
+  // shows first.
+  void beep(const Console& console);
 
   // The terminal changed under the picture (a resize, a resume): at the next
   // encode the rows the picture wrote are painted again on the bottom rows

@@ -13,7 +13,7 @@ SHORT coordinate(int n) { return static_cast<SHORT>(n); }
 ConsoleDisplay::ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row)
     : output_(output), glyphs_(glyphs), origin_row_(origin_row), row_(console::Console::max_side) {}
 
-void ConsoleDisplay::update(console::Console& console, bool flush) {
+bool ConsoleDisplay::update(console::Console& console, bool flush) {
   console_ = &console;
   if (repaint_all_) {
     for (int r = 0; r < console.height(); ++r) write_row(console, r, 0, console.width());
@@ -24,8 +24,8 @@ void ConsoleDisplay::update(console::Console& console, bool flush) {
       if (!span.empty()) write_row(console, r, span.first, span.last);
     }
   }
-  console.mark_clean();
   if (flush) place_cursor(console);
+  return true;
 }
 
 void ConsoleDisplay::write_row(const console::Console& console, int row, int first, int last) {

@@ -18,7 +18,7 @@ class ConsoleDisplay final : public console::Display {
  public:
   ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row);
 
-  void update(console::Console& console, bool flush) override;
+  bool update(console::Console& console, bool flush) override;
   // The console buffer scrolls as the window does, in attr.
   void scrolling(console::Console& console) override;
   // The system's default beep, after the cells written before it.

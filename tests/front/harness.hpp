@@ -16,17 +16,17 @@ namespace glimvora::testing {
 class BufferingDisplay final : public console::Display {
  public:
   explicit BufferingDisplay(std::string& events) : events_(events) {}
-  void update(console::Console& c, bool flush) override {
+  bool update(console::Console& c, bool flush) override {
     if (c.any_dirty()) {
       buffered = true;
       ++updates_with_changes;
     }
-    c.mark_clean();
     if (flush && buffered) {
       if (on_flush) on_flush();
       buffered = false;
       events_ += "flush;";
     }
+    return true;
   }
   void scrolling(console::Console&) override {}
   void beep(console::Console&) override {}

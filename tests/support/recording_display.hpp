@@ -15,9 +15,10 @@ class RecordingDisplay final : public console::Display {
     std::vector<console::Attribute> attrs;
   };
 
-  void update(console::Console&, bool flush) override {
+  bool update(console::Console&, bool flush) override {
     ++updates;
     if (flush) ++flushes;
+    return true;
   }
   void scrolling(console::Console& c) override {
     LeftRow row;

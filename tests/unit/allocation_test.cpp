@@ -52,9 +52,9 @@ std::string mixed_stream(std::size_t at_least) {
 
 // Counts what it is told and keeps nothing.
 struct CountingDisplay final : console::Display {
-  void update(console::Console& c, bool) override {
+  bool update(console::Console&, bool) override {
     ++updates;
-    c.mark_clean();
+    return true;
   }
   void scrolling(console::Console&) override { ++scrolls; }
   void beep(console::Console&) override { ++beeps; }
