@@ -85,6 +85,10 @@ class TeeDisplay final : public console::Display {
     first_.scrolling(c);
     second_.scrolling(c);
   }
+  void repaint(console::Console& c) override {
+    first_.repaint(c);
+    second_.repaint(c);
+  }
   void beep(console::Console& c) override {
     first_.beep(c);
     second_.beep(c);
@@ -101,6 +105,18 @@ class TeeDisplay final : public console::Display {
  private:
   console::Display& first_;
   console::Display& second_;
+};
+
+// No keyboard; now and then the news that the program was resumed after a
+// suspension, as a terminal's key source brings it.
+struct ResumingKeys final : console::KeySource {
+  int read_key() override { return no_keyboard; }
+  bool take_repaint() override {
+    const bool due = resumed;
+    resumed = false;
+    return due;
+  }
+  bool resumed = false;
 };
 
 // How the replayed terminal should show each colour of a mode: the SGR the
@@ -296,7 +312,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   block_display.encoder = &terminal.encoder();
   block_display.written = &block_mirror.written;
   replay.keep_screens_at_beeps(static_cast<int>(TeeDisplay::beeps_kept));
-  console::Console by_block(start, block_display, keys);
+  ResumingKeys block_keys;
+  console::Console by_block(start, block_display, block_keys);
   ansi::Interpreter by_block_ansi(by_block);
 
   bool repainted = false;
@@ -332,7 +349,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is painted again on the bottom rows. The rows that left before, and
     // the user's, are no longer where the picture stands then.
     if (choose.next(64) == 0) {
-      terminal.encoder().repaint_on_bottom(width, height);
+      block_keys.resumed = true;
       repainted = true;
     }
     const bool flush = choose.next(8) == 0;

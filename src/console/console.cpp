@@ -129,8 +129,11 @@ void Console::clear_eol() {
 }
 
 int Console::read_key() {
-  present(true);
-  return keys_.read_key();
+  for (;;) {
+    present(true);
+    const int key = keys_.read_key();
+    if (key != KeySource::repaint_due) return key;
+  }
 }
 
 }  // namespace glimvora::console

@@ -174,12 +174,14 @@ class Console {
   void set_window_max(Corner corner) { window_max_ = corner; }
 
   // Shows everything still held back, then blocks for a key
-  // (KeySource::no_keyboard when there is none).
+  // (KeySource::no_keyboard when there is none); the screen is shown again
+  // whenever the key source says it must be during the wait.
   int read_key();
-  // Lets the display mirror what changed; `flush` as in Display::update.
-  // The model is clean afterwards unless the display kept the changes for
-  // a later update.
+  // Lets the display mirror what changed, the whole screen when the key
+  // source says it must be shown again; `flush` as in Display::update. The
+  // model is clean afterwards unless the display kept the changes for later.
   void present(bool flush) {
+    if (keys_.take_repaint()) display_.repaint(*this);
     if (display_.update(*this, flush)) mark_clean();
   }
 

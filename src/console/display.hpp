@@ -24,7 +24,15 @@ class Console;
 //     dirty spans stay as they are and move with their rows: a display may
 //     mirror some of them now (the row that leaves) and finds them again,
 //     already shown, at the next update.
-// A display that forwards to others forwards all three calls, and returns
+//   - repaint(): something outside the program changed the screen (a
+//     terminal was resized, the program resumed after a suspension). The
+//     console learns it from its key source (KeySource::take_repaint) and
+//     calls this just before an update: the display forgets what it took
+//     the screen to show, so that the update (or, if that one keeps the
+//     changes for later, the next) shows every cell again. A display that
+//     measures its screen measures it here. One whose screen nothing else
+//     can touch (video memory) keeps the default, which does nothing.
+// A display that forwards to others forwards all four calls, and returns
 // true from update() only when every one of them did.
 class Display {
  public:
@@ -40,6 +48,9 @@ class Display {
   virtual void scrolling(Console& console) = 0;
 
   virtual void beep(Console& console) = 0;
+
+  // The screen must be shown whole at the coming update.
+  virtual void repaint(Console&) {}
 };
 
 // Shows nothing: for tests and for measuring the interpreter alone.

@@ -23,7 +23,6 @@ class TerminalDisplay final : public Display {
 
   // The changes of a skipped update are left to the model for the next.
   bool update(Console& console, bool flush) override {
-    console_ = &console;
     if (!flush && ++skipped_ < updates_per_encode) return false;
     skipped_ = 0;
     encoder_.encode_changes(console);
@@ -33,23 +32,20 @@ class TerminalDisplay final : public Display {
     }
     return true;
   }
-  void scrolling(Console& console) override {
-    console_ = &console;
-    encoder_.scroll(console);
-  }
-  void beep(Console& console) override {
-    console_ = &console;
-    encoder_.beep(console);
+  void scrolling(Console& console) override { encoder_.scroll(console); }
+  void beep(Console& console) override { encoder_.beep(console); }
+  // On a terminal of the size it had; where the size can be measured, the
+  // platform's display tells the encoder the new one instead
+  // (TerminalEncoder::repaint_on_bottom).
+  void repaint(Console&) override {
+    encoder_.repaint_on_bottom(encoder_.geometry().width, encoder_.geometry().height);
   }
 
   TerminalEncoder& encoder() { return encoder_; }
   const TerminalEncoder& encoder() const { return encoder_; }
-  // The console last shown, for a repaint between updates (null before).
-  Console* console() const { return console_; }
 
  private:
   TerminalEncoder encoder_;
-  Console* console_ = nullptr;
   int skipped_ = 0;
 };
 

@@ -14,7 +14,6 @@ ConsoleDisplay::ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int orig
     : output_(output), glyphs_(glyphs), origin_row_(origin_row), row_(console::Console::max_side) {}
 
 bool ConsoleDisplay::update(console::Console& console, bool flush) {
-  console_ = &console;
   if (repaint_all_) {
     for (int r = 0; r < console.height(); ++r) write_row(console, r, 0, console.width());
     repaint_all_ = false;
@@ -42,7 +41,6 @@ void ConsoleDisplay::write_row(const console::Console& console, int row, int fir
 }
 
 void ConsoleDisplay::scrolling(console::Console& console) {
-  console_ = &console;
   const console::Corner low = console.window_min();
   const console::Corner high = console.window_max();
   const int right = std::min<int>(high.column, console.width() - 1);

@@ -23,22 +23,18 @@ class ConsoleDisplay final : public console::Display {
   void scrolling(console::Console& console) override;
   // The system's default beep, after the cells written before it.
   void beep(console::Console& console) override;
-
   // Every cell is written again at the next update (after a resize).
-  void repaint_all() { repaint_all_ = true; }
-  // The console last shown, for a repaint between updates (null before).
-  console::Console* console() const { return console_; }
-  // Puts the console's cursor where the model's is.
-  void place_cursor(const console::Console& console);
+  void repaint(console::Console&) override { repaint_all_ = true; }
 
  private:
+  // Puts the console's cursor where the model's is.
+  void place_cursor(const console::Console& console);
   void write_row(const console::Console& console, int row, int first, int last);
 
   HANDLE output_;
   CellGlyphs glyphs_;
   int origin_row_;
   bool repaint_all_ = false;
-  console::Console* console_ = nullptr;
   std::vector<CHAR_INFO> row_;  // the cells of one row on their way out
 };
 

@@ -6,8 +6,9 @@
 
 namespace glimvora::testing {
 
-// Logs what the console told it: every row as it left the window, beeps and
-// updates. The text of a row is its glyphs; its attributes are kept too.
+// Logs what the console told it: every row as it left the window, beeps,
+// repaints and updates. The text of a row is its glyphs; its attributes are
+// kept too.
 class RecordingDisplay final : public console::Display {
  public:
   struct LeftRow {
@@ -18,7 +19,8 @@ class RecordingDisplay final : public console::Display {
   bool update(console::Console&, bool flush) override {
     ++updates;
     if (flush) ++flushes;
-    return true;
+    calls += flush ? 'F' : 'u';
+    return takes_changes;
   }
   void scrolling(console::Console& c) override {
     LeftRow row;
@@ -30,11 +32,14 @@ class RecordingDisplay final : public console::Display {
     left.push_back(std::move(row));
   }
   void beep(console::Console&) override { ++beeps; }
+  void repaint(console::Console&) override { calls += 'R'; }
 
   std::vector<LeftRow> left;
   int beeps = 0;
   int updates = 0;
   int flushes = 0;
+  std::string calls;          // F a flushing update, u another, R a repaint
+  bool takes_changes = true;  // what update answers
 };
 
 }  // namespace glimvora::testing
