@@ -29,8 +29,8 @@ INPUT_RECORD key(bool down, char character, WORD virtual_key, WORD scan_code) {
 
 TEST(ConsoleKeys, AResizeEndsTheWaitForARepaintAndTheKeysComeAfterIt) {
   // The console the tests run in, or else one of the test's own.
-  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                             OPEN_EXISTING, 0, nullptr);
+  HANDLE input = CreateFileW(L"CONIN$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                             nullptr, OPEN_EXISTING, 0, nullptr);
   DWORD mode = 0;
   if (input == INVALID_HANDLE_VALUE || !GetConsoleMode(input, &mode)) {
     if (input != INVALID_HANDLE_VALUE) CloseHandle(input);
