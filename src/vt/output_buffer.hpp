@@ -53,11 +53,10 @@ class OutputBuffer {
     return end();
   }
   char* end() { return data_.get() + size_; }
-  void advance_to(char* end) {
-    assert(end >= data_.get() + size_ && end <= data_.get() + capacity_);
-    size_ = static_cast<std::size_t>(end - data_.get());
+  void advance_to(char* to) {
+    assert(to >= data_.get() + size_ && to <= data_.get() + capacity_);
+    size_ = static_cast<std::size_t>(to - data_.get());
   }
-  std::size_t size() const { return size_; }
 
  private:
   OutputSink& sink_;
