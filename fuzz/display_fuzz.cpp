@@ -81,17 +81,18 @@ class TeeDisplay final : public console::Display {
     const bool second = second_.update(c, flush);
     return first && second;
   }
-  void scrolling(console::Console& c) override {
-    first_.scrolling(c);
-    second_.scrolling(c);
+  bool scrolling(console::Console& c) override {
+    const bool first = first_.scrolling(c);
+    const bool second = second_.scrolling(c);
+    return first && second;
   }
   void repaint(console::Console& c) override {
     first_.repaint(c);
     second_.repaint(c);
   }
-  void beep(console::Console& c) override {
-    first_.beep(c);
-    second_.beep(c);
+  bool beep(console::Console& c) override {
+    const bool first = first_.beep(c);
+    const bool second = second_.beep(c);
     if (at_beeps && encoder && at_beeps->size() < beeps_kept) {
       AtBeep& now = at_beeps->emplace_back();
       now.band_top = encoder->geometry().band_top;
@@ -100,6 +101,7 @@ class TeeDisplay final : public console::Display {
         now.written.push_back(written && (*written)[r]);
       }
     }
+    return first && second;
   }
 
  private:

@@ -60,8 +60,9 @@ class MirrorDisplay final : public console::Display {
   }
   // The window's rows move up by one inside it; what enters at the bottom is
   // marked dirty by the model.
-  GLIMVORA_CHECKER void scrolling(console::Console& c) override {
-    // Cells changed since the last update must be mirrored before they move.
+  GLIMVORA_CHECKER bool scrolling(console::Console& c) override {
+    // Cells changed since the last update are mirrored before they move:
+    // all changes are taken.
     take_changes(c);
     const int top = c.window_min().row;
     const int bottom = c.window_max().row;
@@ -73,12 +74,14 @@ class MirrorDisplay final : public console::Display {
     if (bottom > top)
       std::memmove(&at(c, 0, top), &at(c, 0, top + 1), sizeof(console::Cell) * c.width() * (bottom - top));
     ++scrolls;
+    return true;
   }
-  // The model counts the beep as an update: what came before it is taken now.
-  GLIMVORA_CHECKER void beep(console::Console& c) override {
+  // What came before the beep is taken now.
+  GLIMVORA_CHECKER bool beep(console::Console& c) override {
     written.note_changes(c);
     take_changes(c);
     ++beeps;
+    return true;
   }
 
   long updates = 0;

@@ -41,8 +41,8 @@ class ListedKeys final : public console::KeySource {
 class Shown final : public console::Display {
  public:
   bool update(console::Console&, bool) override { return true; }
-  void scrolling(console::Console&) override {}
-  void beep(console::Console&) override {}
+  bool scrolling(console::Console&) override { return true; }
+  bool beep(console::Console&) override { return true; }
 };
 
 // Read as UTF-8, the line holds only printable ASCII and well-formed

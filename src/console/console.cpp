@@ -61,9 +61,7 @@ void Console::write_char(std::uint8_t ch) {
   }
   switch (static_cast<Control>(ch)) {  // a case for every control
     case Control::bell:
-      // The display shows what came before the BEL first: an update.
-      display_.beep(*this);
-      mark_clean();
+      if (display_.beep(*this)) mark_clean();
       break;
     case Control::backspace:
       if (cursor_column_ > window_min_.column) --cursor_column_;
@@ -88,7 +86,7 @@ void Console::line_feed() {
 }
 
 void Console::scroll_window() {
-  display_.scrolling(*this);
+  if (display_.scrolling(*this)) mark_clean();
   const int top = window_min_.row;
   const int bottom = window_max_.row;
   const int left = window_min_.column;

@@ -9,31 +9,32 @@ class Console;
 // The model is the screen: every operation updates it at once and records
 // the changed columns of each row as a dirty span (Console::dirty_span):
 // what changed since a display last took the changes. The model keeps that
-// state itself; a display only reads it. What a display does:
-//   - update(): mirror the dirty spans, the cells and the cursor. It returns
-//     whether it took every change: the model is then marked clean. A
-//     display that collects changes for a later update returns false (never
-//     with `flush`), and meets them again, together with the newer ones.
-//   - beep(): BEL was written. What was written before it must reach the
-//     user before the beep, so a display that mirrors the dirty spans
-//     mirrors them first, as update() does. A beep counts as an update: the
-//     model is marked clean after it.
+// state itself, and a display only reads it: update(), scrolling() and
+// beep() each return whether the display took every change so far
+// (mirrored it, or has no use for it), and the model is then marked clean.
+// A display that leaves changes for later returns false, and meets them
+// again at its next call, together with the newer ones.
+//   - update(): mirror the dirty spans, the cells and the cursor. A display
+//     may collect changes for a later update, but not with `flush`.
 //   - scrolling(): the window is about to scroll up one row. The window's
 //     top row still holds what leaves the screen, so a display that keeps
 //     history (a terminal's scrollback) can show it exactly as it left. The
-//     dirty spans stay as they are and move with their rows: a display may
-//     mirror some of them now (the row that leaves) and finds them again,
-//     already shown, at the next update.
+//     dirty spans move with their rows, so a display may leave them to the
+//     next update, also after mirroring some of them now (the row that
+//     leaves).
+//   - beep(): BEL was written. What was written before it must reach the
+//     user before the beep, so a display that mirrors the dirty spans
+//     mirrors them first, as update() does.
 //   - repaint(): something outside the program changed the screen (a
 //     terminal was resized, the program resumed after a suspension). The
 //     console learns it from its key source (KeySource::take_repaint) and
 //     calls this just before an update: the display forgets what it took
-//     the screen to show, so that the update (or, if that one keeps the
+//     the screen to show, so that the update (or, if that one leaves the
 //     changes for later, the next) shows every cell again. A display that
 //     measures its screen measures it here. One whose screen nothing else
 //     can touch (video memory) keeps the default, which does nothing.
 // A display that forwards to others forwards all four calls, and returns
-// true from update() only when every one of them did.
+// true only when every one of them did.
 class Display {
  public:
   virtual ~Display() = default;
@@ -45,9 +46,9 @@ class Display {
   virtual bool update(Console& console, bool flush) = 0;
 
   // Called before the window scrolls up by one row.
-  virtual void scrolling(Console& console) = 0;
+  virtual bool scrolling(Console& console) = 0;
 
-  virtual void beep(Console& console) = 0;
+  virtual bool beep(Console& console) = 0;
 
   // The screen must be shown whole at the coming update.
   virtual void repaint(Console&) {}
@@ -57,8 +58,8 @@ class Display {
 class NullDisplay final : public Display {
  public:
   bool update(Console&, bool) override { return true; }
-  void scrolling(Console&) override {}
-  void beep(Console&) override {}
+  bool scrolling(Console&) override { return true; }
+  bool beep(Console&) override { return true; }
 };
 
 }  // namespace glimvora::console

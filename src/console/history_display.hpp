@@ -22,11 +22,12 @@ class HistoryDisplay final : public Display {
   explicit HistoryDisplay(RowSink& sink) : sink_(sink) {}
 
   bool update(Console&, bool) override { return true; }
-  void scrolling(Console& console) override {
+  bool scrolling(Console& console) override {
     sink_.take_row({console.row(console.window_min().row), static_cast<std::size_t>(console.width())});
     ++rows_left_;
+    return true;
   }
-  void beep(Console&) override {}
+  bool beep(Console&) override { return true; }
 
   long long rows_left() const { return rows_left_; }
 

@@ -79,8 +79,8 @@ struct Terminal::Impl {
       impl_.note_cursor(console);
       return took;
     }
-    void scrolling(Console& console) override { impl_.display->scrolling(console); }
-    void beep(Console& console) override { impl_.display->beep(console); }
+    bool scrolling(Console& console) override { return impl_.display->scrolling(console); }
+    bool beep(Console& console) override { return impl_.display->beep(console); }
     void repaint(Console&) override { impl_.repaint(); }
 
    private:

@@ -32,8 +32,15 @@ class TerminalDisplay final : public Display {
     }
     return true;
   }
-  void scrolling(Console& console) override { encoder_.scroll(console); }
-  void beep(Console& console) override { encoder_.beep(console); }
+  // Only the rows that leave are painted now; the others' changes wait.
+  bool scrolling(Console& console) override {
+    encoder_.scroll(console);
+    return false;
+  }
+  bool beep(Console& console) override {
+    encoder_.beep(console);
+    return true;
+  }
   // On a terminal of the size it had; where the size can be measured, the
   // platform's display tells the encoder the new one instead
   // (TerminalEncoder::repaint_on_bottom).

@@ -40,7 +40,7 @@ void ConsoleDisplay::write_row(const console::Console& console, int row, int fir
   WriteConsoleOutputW(output_, cells, COORD{coordinate(last - first), 1}, COORD{0, 0}, &region);
 }
 
-void ConsoleDisplay::scrolling(console::Console& console) {
+bool ConsoleDisplay::scrolling(console::Console& console) {
   const console::Corner low = console.window_min();
   const console::Corner high = console.window_max();
   const int right = std::min<int>(high.column, console.width() - 1);
@@ -51,12 +51,14 @@ void ConsoleDisplay::scrolling(console::Console& console) {
   fill.Char.UnicodeChar = L' ';
   fill.Attributes = console.attr();
   ScrollConsoleScreenBufferW(output_, &moved, &window, COORD{window.Left, window.Top}, &fill);
+  return false;
 }
 
 // What was written before the BEL shows before the beep sounds.
-void ConsoleDisplay::beep(console::Console& console) {
+bool ConsoleDisplay::beep(console::Console& console) {
   update(console, false);
   MessageBeep(MB_OK);
+  return true;
 }
 
 void ConsoleDisplay::place_cursor(const console::Console& console) {

@@ -19,10 +19,11 @@ class ConsoleDisplay final : public console::Display {
   ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row);
 
   bool update(console::Console& console, bool flush) override;
-  // The console buffer scrolls as the window does, in attr.
-  void scrolling(console::Console& console) override;
+  // The console buffer scrolls as the window does, in attr; the changes
+  // move with their rows and wait for the next update.
+  bool scrolling(console::Console& console) override;
   // The system's default beep, after the cells written before it.
-  void beep(console::Console& console) override;
+  bool beep(console::Console& console) override;
   // Every cell is written again at the next update (after a resize).
   void repaint(console::Console&) override { repaint_all_ = true; }
 

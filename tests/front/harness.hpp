@@ -28,8 +28,9 @@ class BufferingDisplay final : public console::Display {
     }
     return true;
   }
-  void scrolling(console::Console&) override {}
-  void beep(console::Console&) override {}
+  // Changes are noted at the update alone.
+  bool scrolling(console::Console&) override { return false; }
+  bool beep(console::Console&) override { return false; }
 
   bool buffered = false;  // shown to the display but not yet to the user
   int updates_with_changes = 0;

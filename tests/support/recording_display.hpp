@@ -22,7 +22,7 @@ class RecordingDisplay final : public console::Display {
     calls += flush ? 'F' : 'u';
     return takes_changes;
   }
-  void scrolling(console::Console& c) override {
+  bool scrolling(console::Console& c) override {
     LeftRow row;
     const int top = c.window_min().row;
     for (int col = 0; col < c.width(); ++col) {
@@ -30,8 +30,12 @@ class RecordingDisplay final : public console::Display {
       row.attrs.push_back(c.cell(col, top).attr);
     }
     left.push_back(std::move(row));
+    return false;  // the changes wait for the update
   }
-  void beep(console::Console&) override { ++beeps; }
+  bool beep(console::Console&) override {
+    ++beeps;
+    return takes_changes;
+  }
   void repaint(console::Console&) override { calls += 'R'; }
 
   std::vector<LeftRow> left;
@@ -39,7 +43,7 @@ class RecordingDisplay final : public console::Display {
   int updates = 0;
   int flushes = 0;
   std::string calls;          // F a flushing update, u another, R a repaint
-  bool takes_changes = true;  // what update answers
+  bool takes_changes = true;  // what update and beep answer
 };
 
 }  // namespace glimvora::testing

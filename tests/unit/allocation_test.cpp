@@ -56,8 +56,14 @@ struct CountingDisplay final : console::Display {
     ++updates;
     return true;
   }
-  void scrolling(console::Console&) override { ++scrolls; }
-  void beep(console::Console&) override { ++beeps; }
+  bool scrolling(console::Console&) override {
+    ++scrolls;
+    return true;
+  }
+  bool beep(console::Console&) override {
+    ++beeps;
+    return true;
+  }
   long updates = 0, scrolls = 0, beeps = 0;
 };
 

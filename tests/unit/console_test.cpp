@@ -331,9 +331,15 @@ TEST(ConsolePresent, TheModelIsCleanOnceTheDisplayTookTheChanges) {
   m.display.takes_changes = true;
   m.console.present(false);
   EXPECT_FALSE(m.console.any_dirty());
-  // A beep is an update: the display shows what came before it.
+  // The display shows what came before a beep, and says so.
   m.write("d\a");
   EXPECT_FALSE(m.console.any_dirty());
+  // This one leaves the changes to the update at a scroll: they move up
+  // with their row.
+  m.console.goto_xy(5, 25);
+  m.write("e\n");
+  EXPECT_EQ(m.console.dirty_span(23).first, 4);
+  EXPECT_EQ(m.console.dirty_span(23).last, 5);
 }
 
 TEST(ConsoleWriteLine, TextThenCrLf) {

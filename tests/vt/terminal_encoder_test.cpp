@@ -48,15 +48,15 @@ class LeftRows final : public Display {
     written.note_changes(c);
     return inner_.update(c, flush);
   }
-  void scrolling(Console& c) override {
+  bool scrolling(Console& c) override {
     left.emplace_back(c.row(0), c.row(0) + c.width());
     left_written.push_back(written.note_scroll(c));
-    inner_.scrolling(c);
+    return inner_.scrolling(c);
   }
   // The display paints what was written before the beep.
-  void beep(Console& c) override {
+  bool beep(Console& c) override {
     written.note_changes(c);
-    inner_.beep(c);
+    return inner_.beep(c);
   }
   testing::WrittenRows written;
   std::vector<std::vector<Cell>> left;
