@@ -75,19 +75,24 @@ class TeeDisplay final : public console::Display {
   const vt::TerminalEncoder* encoder = nullptr;
   const testing::WrittenRows* written = nullptr;  // as the first display notes them
   static constexpr std::size_t beeps_kept = 4;
-  // The mirror must look before the terminal display marks the model clean;
-  // it leaves the dirty spans for the second one.
-  void update(console::Console& c, bool flush) override {
-    first_.update(c, flush);
-    second_.update(c, flush);
+  // Both always look; the changes are taken only when both took them.
+  bool update(console::Console& c, bool flush) override {
+    const bool first = first_.update(c, flush);
+    const bool second = second_.update(c, flush);
+    return first && second;
   }
-  void scrolling(console::Console& c) override {
-    first_.scrolling(c);
-    second_.scrolling(c);
+  bool scrolling(console::Console& c) override {
+    const bool first = first_.scrolling(c);
+    const bool second = second_.scrolling(c);
+    return first && second;
   }
-  void beep(console::Console& c) override {
-    first_.beep(c);
-    second_.beep(c);
+  void repaint(console::Console& c) override {
+    first_.repaint(c);
+    second_.repaint(c);
+  }
+  bool beep(console::Console& c) override {
+    const bool first = first_.beep(c);
+    const bool second = second_.beep(c);
     if (at_beeps && encoder && at_beeps->size() < beeps_kept) {
       AtBeep& now = at_beeps->emplace_back();
       now.band_top = encoder->geometry().band_top;
@@ -96,11 +101,24 @@ class TeeDisplay final : public console::Display {
         now.written.push_back(written && (*written)[r]);
       }
     }
+    return first && second;
   }
 
  private:
   console::Display& first_;
   console::Display& second_;
+};
+
+// No keyboard; now and then the news that the program was resumed after a
+// suspension, as a terminal's key source brings it.
+struct ResumingKeys final : console::KeySource {
+  int read_key() override { return no_keyboard; }
+  bool take_repaint() override {
+    const bool due = resumed;
+    resumed = false;
+    return due;
+  }
+  bool resumed = false;
 };
 
 // How the replayed terminal should show each colour of a mode: the SGR the
@@ -287,7 +305,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   vt::TerminalDisplay terminal(glyphs, static_cast<ColourMode>(mode), 80, 25,
                                {width, height, place.band_top, place.user_rows}, sink);
   terminal.encoder().assume_cursor(start_row, start_column);
-  fuzzing::MirrorDisplay block_mirror(false);
+  fuzzing::MirrorDisplay block_mirror;
   std::vector<std::vector<console::Cell>> left;
   block_mirror.left_rows = &left;
   TeeDisplay block_display(block_mirror, terminal);
@@ -296,7 +314,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   block_display.encoder = &terminal.encoder();
   block_display.written = &block_mirror.written;
   replay.keep_screens_at_beeps(static_cast<int>(TeeDisplay::beeps_kept));
-  console::Console by_block(start, block_display, keys);
+  ResumingKeys block_keys;
+  console::Console by_block(start, block_display, block_keys);
   ansi::Interpreter by_block_ansi(by_block);
 
   bool repainted = false;
@@ -332,7 +351,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // is painted again on the bottom rows. The rows that left before, and
     // the user's, are no longer where the picture stands then.
     if (choose.next(64) == 0) {
-      terminal.encoder().repaint_on_bottom(width, height);
+      block_keys.resumed = true;
       repainted = true;
     }
     const bool flush = choose.next(8) == 0;

@@ -49,22 +49,20 @@ GLIMVORA_CHECKER inline void check_model(const console::Console& c, const ansi::
 // the copy must equal the model, or a display would show something else.
 class MirrorDisplay final : public console::Display {
  public:
-  // `marks_clean` false: another display shown the same console after this
-  // one reads the dirty spans too and marks them clean.
-  explicit MirrorDisplay(bool marks_clean = true) : marks_clean_(marks_clean) {}
-  GLIMVORA_CHECKER void update(console::Console& c, bool) override {
+  GLIMVORA_CHECKER bool update(console::Console& c, bool) override {
     written.note_changes(c);
     take_changes(c);
-    if (marks_clean_) c.mark_clean();
     for (int r = 0; r < c.height(); ++r)
       if (std::memcmp(&at(c, 0, r), c.row(r), sizeof(console::Cell) * c.width()) != 0)
         fail("a cell changed without being marked dirty");
     ++updates;
+    return true;
   }
   // The window's rows move up by one inside it; what enters at the bottom is
   // marked dirty by the model.
-  GLIMVORA_CHECKER void scrolling(console::Console& c) override {
-    // Cells changed since the last update must be mirrored before they move.
+  GLIMVORA_CHECKER bool scrolling(console::Console& c) override {
+    // Cells changed since the last update are mirrored before they move:
+    // all changes are taken.
     take_changes(c);
     const int top = c.window_min().row;
     const int bottom = c.window_max().row;
@@ -76,13 +74,14 @@ class MirrorDisplay final : public console::Display {
     if (bottom > top)
       std::memmove(&at(c, 0, top), &at(c, 0, top + 1), sizeof(console::Cell) * c.width() * (bottom - top));
     ++scrolls;
+    return true;
   }
-  // A display shown after this one may paint (and mark clean) what came
-  // before the beep.
-  GLIMVORA_CHECKER void beep(console::Console& c) override {
+  // What came before the beep is taken now.
+  GLIMVORA_CHECKER bool beep(console::Console& c) override {
     written.note_changes(c);
     take_changes(c);
     ++beeps;
+    return true;
   }
 
   long updates = 0;
@@ -107,7 +106,6 @@ class MirrorDisplay final : public console::Display {
     }
   }
 
-  bool marks_clean_;
   std::vector<console::Cell> cells_;
 };
 

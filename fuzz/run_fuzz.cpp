@@ -40,9 +40,9 @@ class ListedKeys final : public console::KeySource {
 
 class Shown final : public console::Display {
  public:
-  void update(console::Console& c, bool) override { c.mark_clean(); }
-  void scrolling(console::Console&) override {}
-  void beep(console::Console&) override {}
+  bool update(console::Console&, bool) override { return true; }
+  bool scrolling(console::Console&) override { return true; }
+  bool beep(console::Console&) override { return true; }
 };
 
 // Read as UTF-8, the line holds only printable ASCII and well-formed

@@ -60,7 +60,9 @@ void Console::write_char(std::uint8_t ch) {
     return;
   }
   switch (static_cast<Control>(ch)) {  // a case for every control
-    case Control::bell: display_.beep(*this); break;
+    case Control::bell:
+      if (display_.beep(*this)) mark_clean();
+      break;
     case Control::backspace:
       if (cursor_column_ > window_min_.column) --cursor_column_;
       break;
@@ -84,7 +86,7 @@ void Console::line_feed() {
 }
 
 void Console::scroll_window() {
-  display_.scrolling(*this);
+  if (display_.scrolling(*this)) mark_clean();
   const int top = window_min_.row;
   const int bottom = window_max_.row;
   const int left = window_min_.column;
@@ -125,8 +127,11 @@ void Console::clear_eol() {
 }
 
 int Console::read_key() {
-  display_.update(*this, true);
-  return keys_.read_key();
+  for (;;) {
+    present(true);
+    const int key = keys_.read_key();
+    if (key != KeySource::repaint_due) return key;
+  }
 }
 
 }  // namespace glimvora::console

@@ -174,10 +174,16 @@ class Console {
   void set_window_max(Corner corner) { window_max_ = corner; }
 
   // Shows everything still held back, then blocks for a key
-  // (KeySource::no_keyboard when there is none).
+  // (KeySource::no_keyboard when there is none); the screen is shown again
+  // whenever the key source says it must be during the wait.
   int read_key();
-  // Lets the display mirror what changed; `flush` as in Display::update.
-  void present(bool flush) { display_.update(*this, flush); }
+  // Lets the display mirror what changed, the whole screen when the key
+  // source says it must be shown again; `flush` as in Display::update. The
+  // model is clean afterwards unless the display kept the changes for later.
+  void present(bool flush) {
+    if (keys_.take_repaint()) display_.repaint(*this);
+    if (display_.update(*this, flush)) mark_clean();
+  }
 
   // --- for displays ---
   int width() const { return width_; }
@@ -190,9 +196,10 @@ class Console {
   Cell cell(int column, int screen_row) const { return row_ptr(screen_row)[column]; }
   Span dirty_span(int screen_row) const { return dirty_[row_index_[screen_row]]; }
   bool any_dirty() const { return any_dirty_; }
-  void mark_clean();
 
  private:
+  // After the display took the changes: only the model decides when.
+  void mark_clean();
   Cell* row_ptr(int screen_row) {
     return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
   }

@@ -21,12 +21,13 @@ class HistoryDisplay final : public Display {
  public:
   explicit HistoryDisplay(RowSink& sink) : sink_(sink) {}
 
-  void update(Console&, bool) override {}
-  void scrolling(Console& console) override {
+  bool update(Console&, bool) override { return true; }
+  bool scrolling(Console& console) override {
     sink_.take_row({console.row(console.window_min().row), static_cast<std::size_t>(console.width())});
     ++rows_left_;
+    return true;
   }
-  void beep(Console&) override {}
+  bool beep(Console&) override { return true; }
 
   long long rows_left() const { return rows_left_; }
 

@@ -16,7 +16,6 @@ void TextScreen::mirror(console::Console& console) {
       const int last = smaller(span.last, columns_);
       if (span.first < last) pc_.write_cells(span.first, r, console.row(r) + span.first, last - span.first);
     }
-    console.mark_clean();
   }
   const ScreenPlace cursor{console.cursor_column(), console.cursor_row()};
   if (cursor.column != cursor_.column || cursor.row != cursor_.row) {
@@ -26,14 +25,15 @@ void TextScreen::mirror(console::Console& console) {
 }
 
 // Every update reaches the screen at once: video memory is the screen.
-void TextScreen::update(console::Console& console, bool) {
+bool TextScreen::update(console::Console& console, bool) {
   act_on_break(pc_);
   mirror(console);
+  return true;
 }
 
 // The window is about to scroll: the screen is brought up to the model as
 // it stands, then scrolled the same way, so what follows lands on both alike.
-void TextScreen::scrolling(console::Console& console) {
+bool TextScreen::scrolling(console::Console& console) {
   act_on_break(pc_);
   mirror(console);
   const console::Corner top_left = console.window_min();
@@ -42,13 +42,15 @@ void TextScreen::scrolling(console::Console& console) {
   const int bottom = smaller(bottom_right.row, rows_ - 1);
   if (top_left.column <= right && top_left.row <= bottom)
     pc_.scroll_up(top_left.column, top_left.row, right, bottom, console.attr());
+  return true;
 }
 
 // The picture up to the BEL is on the screen when it sounds.
-void TextScreen::beep(console::Console& console) {
+bool TextScreen::beep(console::Console& console) {
   act_on_break(pc_);
   mirror(console);
   pc_.beep();
+  return true;
 }
 
 }  // namespace glimvora::dos

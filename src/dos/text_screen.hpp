@@ -16,9 +16,10 @@ class TextScreen final : public console::Display {
   // The screen as it is once start_screen has brought it into a text mode.
   explicit TextScreen(Pc& pc) : pc_(pc), columns_(pc.columns()), rows_(pc.rows()) {}
 
-  void update(console::Console& console, bool flush) override;
-  void scrolling(console::Console& console) override;
-  void beep(console::Console& console) override;
+  // Each mirrors every change at once: all take the changes.
+  bool update(console::Console& console, bool flush) override;
+  bool scrolling(console::Console& console) override;
+  bool beep(console::Console& console) override;
 
  private:
   void mirror(console::Console& console);

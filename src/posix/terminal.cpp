@@ -66,29 +66,29 @@ bool output_is_keyboard(int tty_fd) {
 }  // namespace
 
 struct Terminal::Impl {
-  // Forwards to the terminal display, noticing resizes and resumes first
+  // Forwards to the terminal display, measuring the terminal for a repaint
   // and keeping the restoring bytes in step with the model's cursor.
   class WatchedDisplay final : public Display {
    public:
     explicit WatchedDisplay(Impl& impl) : impl_(impl) {}
-    void update(Console& console, bool flush) override {
-      impl_.take_repaint();
+    bool update(Console& console, bool flush) override {
       // While the terminal echoes what is typed, its cursor is not where
       // this display left it.
       if (impl_.line_input) impl_.display->encoder().assume_cursor(-1, -1);
-      impl_.display->update(console, flush);
+      const bool took = impl_.display->update(console, flush);
       impl_.note_cursor(console);
+      return took;
     }
-    void scrolling(Console& console) override { impl_.display->scrolling(console); }
-    void beep(Console& console) override { impl_.display->beep(console); }
+    bool scrolling(Console& console) override { return impl_.display->scrolling(console); }
+    bool beep(Console& console) override { return impl_.display->beep(console); }
+    void repaint(Console&) override { impl_.repaint(); }
 
    private:
     Impl& impl_;
   };
 
   Impl();
-  void take_repaint();
-  void repaint_now();
+  void repaint();
   void note_cursor(const Console& console);
   // Bytes of the terminal's own, after what the display holds.
   void send_now(const char* bytes, std::size_t size);
@@ -125,7 +125,7 @@ Terminal::Impl::Impl() {
     wake_read = pipe_fds[0];
     signal_shared.wake_write = pipe_fds[1];
   }
-  keys = std::make_unique<TtyKeys>(tty_fd, wake_read, [this] { repaint_now(); });
+  keys = std::make_unique<TtyKeys>(tty_fd, wake_read, &signal_shared.repaint_due);
 
   // Until the cursor's place is known, a signal leaves the cursor where it is.
   prepare_restore_bytes(-1, -1);
@@ -152,7 +152,7 @@ Terminal::Impl::Impl() {
   Placement placement;
   if (stdout_is_terminal) {
     // The terminal is measured from here on: a resize or a resume before
-    // this needs no repaint, and one after it is done once the display exists.
+    // this needs no repaint, and one after it is done at the first update.
     signal_shared.repaint_due = 0;
     int width = model_width, height = model_height;
     terminal_size(STDOUT_FILENO, width, height);
@@ -189,24 +189,12 @@ Terminal::Impl::Impl() {
                         std::min(placement.cursor_column, geometry.width - 1), placement.cursor_column != 0);
 }
 
-void Terminal::Impl::take_repaint() {
-  // Asked for before the display existed: done at its first update.
-  if (!display || !signal_shared.repaint_due) return;
-  signal_shared.repaint_due = 0;
+void Terminal::Impl::repaint() {
   int width = 0, height = 0;
-  if (!stdout_is_terminal || !terminal_size(STDOUT_FILENO, width, height)) return;
+  if (restored || !stdout_is_terminal || !terminal_size(STDOUT_FILENO, width, height)) return;
   // After a suspension the shell had the terminal, with autowrap on.
   if (!line_input) send_now(autowrap_off, sizeof autowrap_off - 1);
   display->encoder().repaint_on_bottom(width, height);
-}
-
-void Terminal::Impl::repaint_now() {
-  if (!display || !signal_shared.repaint_due || restored) return;
-  take_repaint();
-  if (Console* console = display->console()) {
-    display->update(*console, true);
-    note_cursor(*console);
-  }
 }
 
 void Terminal::Impl::note_cursor(const Console& console) {
@@ -270,7 +258,7 @@ void Terminal::end_line_input() {
   signal_shared.raw_wanted = 1;
   // The echo may have scrolled the terminal under the picture, by an
   // amount only the terminal knows: paint the picture afresh on the bottom
-  // rows, as after a resize.
+  // rows, as after a resize (the keys tell the console so).
   signal_shared.repaint_due = 1;
 }
 

@@ -23,15 +23,14 @@ bool TtyKeys::read_some(int timeout_ms) {
   const int n = ::poll(fds, count, timeout_ms);
   if (n < 0) {
     if (errno != EINTR) ended_ = true;
-    if (on_wake_) on_wake_();
     return true;
   }
   if (n == 0) return false;
   if (count == 2 && (fds[1].revents & POLLIN)) {
+    // The flag tells what the wake-up was for.
     char drain[64];
     while (::read(wake_fd_, drain, sizeof drain) > 0) {
     }
-    if (on_wake_) on_wake_();
   }
   if (fds[0].revents & POLLNVAL) {
     ended_ = true;
@@ -56,11 +55,20 @@ bool TtyKeys::read_some(int timeout_ms) {
 int TtyKeys::read_key() {
   for (;;) {
     if (decoder_.has_key()) return decoder_.take_key();
+    if (repaint_flag_ != nullptr && *repaint_flag_ != 0) return repaint_due;
     if (ended_ || fd_ < 0) return no_keyboard;
     const bool waiting_on_sequence = decoder_.in_sequence();
     if (!read_some(waiting_on_sequence ? pause_ms_ : -1) && waiting_on_sequence)
       decoder_.pause();
   }
+}
+
+bool TtyKeys::take_repaint() {
+  if (repaint_flag_ == nullptr || *repaint_flag_ == 0) return false;
+  // A signal between the look and this store asks for the repaint about
+  // to be done anyway: the size is measured after it.
+  *repaint_flag_ = 0;
+  return true;
 }
 
 TtyKeys::CursorAnswer TtyKeys::await_cursor_answer(int timeout_ms) {

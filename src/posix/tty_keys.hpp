@@ -1,5 +1,5 @@
 #pragma once
-#include <functional>
+#include <csignal>
 
 #include "console/key_source.hpp"
 #include "vt/key_decoder.hpp"
@@ -10,9 +10,10 @@ using console::KeySource;
 using vt::KeyDecoder;
 
 // Keys from the terminal's device (opened by the caller, already in
-// non-canonical mode). The wait also watches a wake-up descriptor, written
-// by signal handlers, and runs `on_wake` when it fires, so a resize or a
-// resume repaints while the program waits for a key. At the end of the
+// non-canonical mode), and the news that the screen must be shown again: a
+// flag that signal handlers set on a resize or a resume (and the program
+// when the terminal's echo moved the picture), with a byte written to a
+// wake-up descriptor that ends the wait for a key. At the end of the
 // keyboard (no device, end of file, an error) every read returns
 // no_keyboard at once.
 class TtyKeys final : public KeySource {
@@ -20,10 +21,12 @@ class TtyKeys final : public KeySource {
   // How long after an Esc the rest of a sequence may take to arrive.
   static constexpr int escape_pause_ms = 50;
 
-  TtyKeys(int tty_fd, int wake_fd, std::function<void()> on_wake, int pause_ms = escape_pause_ms)
-      : fd_(tty_fd), wake_fd_(wake_fd), pause_ms_(pause_ms), on_wake_(std::move(on_wake)) {}
+  // `wake_fd` -1 and `repaint_flag` null: no such news.
+  TtyKeys(int tty_fd, int wake_fd, volatile std::sig_atomic_t* repaint_flag, int pause_ms = escape_pause_ms)
+      : fd_(tty_fd), wake_fd_(wake_fd), pause_ms_(pause_ms), repaint_flag_(repaint_flag) {}
 
   int read_key() override;
+  bool take_repaint() override;
 
   // The next `count` bytes were typed before the key mode was set, and the
   // terminal translated them by its line settings: an LF there was Enter.
@@ -48,7 +51,7 @@ class TtyKeys final : public KeySource {
   int fd_;
   int wake_fd_;
   int pause_ms_;
-  std::function<void()> on_wake_;
+  volatile std::sig_atomic_t* repaint_flag_;
   KeyDecoder decoder_;
   int translated_ = 0;  // bytes still to come that were typed before the key mode
   bool ended_ = false;

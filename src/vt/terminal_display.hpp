@@ -21,33 +21,38 @@ class TerminalDisplay final : public Display {
   // over and over in between goes out once.
   static constexpr int updates_per_encode = 8;
 
-  void update(Console& console, bool flush) override {
-    console_ = &console;
-    if (!flush && ++skipped_ < updates_per_encode) return;
+  // The changes of a skipped update are left to the model for the next.
+  bool update(Console& console, bool flush) override {
+    if (!flush && ++skipped_ < updates_per_encode) return false;
     skipped_ = 0;
     encoder_.encode_changes(console);
     if (flush || encoder_.over_threshold()) {
       encoder_.place_cursor(console);
       encoder_.drain();
     }
+    return true;
   }
-  void scrolling(Console& console) override {
-    console_ = &console;
+  // Only the rows that leave are painted now; the others' changes wait.
+  bool scrolling(Console& console) override {
     encoder_.scroll(console);
+    return false;
   }
-  void beep(Console& console) override {
-    console_ = &console;
+  bool beep(Console& console) override {
     encoder_.beep(console);
+    return true;
+  }
+  // On a terminal of the size it had; where the size can be measured, the
+  // platform's display tells the encoder the new one instead
+  // (TerminalEncoder::repaint_on_bottom).
+  void repaint(Console&) override {
+    encoder_.repaint_on_bottom(encoder_.geometry().width, encoder_.geometry().height);
   }
 
   TerminalEncoder& encoder() { return encoder_; }
   const TerminalEncoder& encoder() const { return encoder_; }
-  // The console last shown, for a repaint between updates (null before).
-  Console* console() const { return console_; }
 
  private:
   TerminalEncoder encoder_;
-  Console* console_ = nullptr;
   int skipped_ = 0;
 };
 

@@ -33,21 +33,17 @@ constexpr int min_fill = 8;
 
 }  // namespace
 
-TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width,
-                                 int model_height, TerminalGeometry geometry, OutputSink& sink)
+TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width, int model_height,
+                                 TerminalGeometry geometry, OutputSink& sink)
     : glyphs_(glyphs),
       model_width_(model_width),
       model_height_(model_height),
       geometry_(geometry),
       columns_(std::min(model_width, geometry.width)),
       can_erase_(geometry.width <= model_width),
-      sink_(sink),
+      output_(sink, write_threshold, row_most(model_width) + step_slack),
       shadow_(static_cast<std::size_t>(model_width) * model_height, unknown),
-      row_state_(static_cast<std::size_t>(model_height), RowState::Foreign),
-      // One row at its longest (a colour change per cell) fits beyond the
-      // threshold, with room for the cursor moves around it.
-      capacity_(write_threshold + static_cast<std::size_t>(model_width) * 64 + 256) {
-  buffer_ = std::make_unique<char[]>(capacity_);
+      row_state_(static_cast<std::size_t>(model_height), RowState::Foreign) {
   geometry_.user_rows = std::clamp(geometry_.user_rows, 0, model_height);
   const SgrTable table = sgr_table_for(mode);
   for (int i = 0; i < 16; ++i) foreground_[i] = piece_of(table.foreground[i].text, table.foreground[i].length);
@@ -64,24 +60,8 @@ TerminalEncoder::Piece TerminalEncoder::piece_of(const char* text, std::size_t l
   return p;
 }
 
-void TerminalEncoder::put(const char* text, std::size_t length) {
-  std::memcpy(buffer_.get() + size_, text, length);
-  size_ += length;
-}
-
-void TerminalEncoder::make_room() {
-  if (size_ >= write_threshold) drain();
-}
-
-void TerminalEncoder::drain() {
-  if (size_ == 0) return;
-  const std::size_t n = size_;
-  size_ = 0;  // a lost output is not tried again
-  sink_.write(buffer_.get(), n);
-}
-
 void TerminalEncoder::move_to(int row, int column) {
-  char* out = buffer_.get() + size_;
+  char* out = output_.room(move_most);
   *out++ = '\x1b';
   *out++ = '[';
   out = put_number(out, row + 1);
@@ -90,7 +70,7 @@ void TerminalEncoder::move_to(int row, int column) {
     out = put_number(out, column + 1);
   }
   *out++ = 'H';
-  size_ = static_cast<std::size_t>(out - buffer_.get());
+  output_.advance_to(out);
   cursor_row_ = row;
   cursor_column_ = column;
 }
@@ -135,7 +115,7 @@ void TerminalEncoder::learn_colour_change(ColourChange& change, std::uint16_t ke
 }
 
 void TerminalEncoder::set_colour(Attribute a) {
-  char* out = buffer_.get() + size_;
+  char* out = output_.room(colour_most);
   if (colour_ < 0) {
     out = compose_colour(out, -1, a);
   } else {
@@ -148,7 +128,7 @@ void TerminalEncoder::set_colour(Attribute a) {
     std::memcpy(out, change.text, sizeof change.text);
     out += change.length;
   }
-  size_ = static_cast<std::size_t>(out - buffer_.get());
+  output_.advance_to(out);
   colour_ = a;
 }
 
@@ -192,13 +172,12 @@ void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int ro
   // Cells go out in runs of one colour. The loop keeps the output place in
   // a local: stores through the buffer would otherwise make the compiler
   // reload it from the object.
-  char* const base = buffer_.get();
-  char* out = base + size_;
+  char* out = output_.room(row_most(last - first));
   auto start_run = [&](int c, Attribute a) {
-    size_ = static_cast<std::size_t>(out - base);
+    output_.advance_to(out);
     if (c != next) move_to(row, c);
     if (a != colour_) set_colour(a);
-    out = base + size_;
+    out = output_.end();
   };
   for (int c = first; c < fill;) {
     if (compare && word_of(cells[c]) == shadow[c]) {
@@ -225,7 +204,7 @@ void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int ro
     std::fill(shadow + fill, shadow + last, word_of(cell));
     next = last;
   }
-  size_ = static_cast<std::size_t>(out - base);
+  output_.advance_to(out);
   // Past the last column the place is not trusted (the terminal may wait
   // to wrap), and no column equals it.
   if (next >= 0) cursor_column_ = next;
@@ -234,14 +213,13 @@ void TerminalEncoder::paint_row(const Cell* cells, std::uint32_t* shadow, int ro
 // The picture's columns of a terminal row in the terminal's own colours.
 void TerminalEncoder::erase_row(int row) {
   move_to(row, 0);
-  put("\x1b[0m", 4);
+  output_.append("\x1b[0m", 4);
   colour_ = -1;
   if (can_erase_) {
-    put("\x1b[K", 3);
+    output_.append("\x1b[K", 3);
   } else {
     // Columns past the picture hold the terminal's own text: only blanks up to its edge.
-    std::memset(buffer_.get() + size_, ' ', static_cast<std::size_t>(columns_));
-    size_ += static_cast<std::size_t>(columns_);
+    output_.append_repeated(' ', static_cast<std::size_t>(columns_));
     cursor_column_ = columns_;
   }
 }
@@ -258,13 +236,13 @@ void TerminalEncoder::encode_row(const Console& console, int model_row) {
   if (span.empty()) {
     if (state == RowState::Foreign || state == RowState::Shown) return;
     if (state == RowState::Blotted) {
-      make_room();
+      output_.make_room();
       erase_row(row);
       state = RowState::Foreign;
       return;
     }
   }
-  make_room();
+  output_.make_room();
   std::uint32_t* shadow = shadow_row(model_row);
   if (state == RowState::Shown) {
     const int last = std::min<int>(span.last, columns_);
@@ -289,8 +267,10 @@ bool TerminalEncoder::writes_user_rows(const Console& console, int below) const 
 // (into the scrollback where no rows remain below it), and the band shows
 // what the model holds from then on.
 void TerminalEncoder::move_user_rows_out() {
-  make_room();
-  for (int r = std::max(0, -geometry_.band_top); r < geometry_.user_rows; ++r) advance_band();
+  for (int r = std::max(0, -geometry_.band_top); r < geometry_.user_rows; ++r) {
+    output_.make_room();
+    advance_band();
+  }
   geometry_.user_rows = 0;
   all_rows_moved();
 }
@@ -305,11 +285,11 @@ void TerminalEncoder::advance_band() {
   }
   const int last_row = geometry_.height - 1;
   if (cursor_row_ == last_row) {
-    put("\r", 1);
+    output_.append("\r", 1);
   } else {
     move_to(last_row, 0);
   }
-  put("\n", 1);
+  output_.append("\n", 1);
   cursor_row_ = last_row;
   cursor_column_ = 0;
 }
@@ -322,15 +302,14 @@ void TerminalEncoder::all_rows_moved() {
   rows_unsettled_ = true;
 }
 
-void TerminalEncoder::encode_changes(Console& console) {
+void TerminalEncoder::encode_changes(const Console& console) {
   if (!console.any_dirty() && !rows_unsettled_) return;
   if (writes_user_rows(console, model_height_)) move_user_rows_out();
   rows_unsettled_ = false;
   for (int r = 0; r < model_height_; ++r) encode_row(console, r);
-  console.mark_clean();
 }
 
-void TerminalEncoder::scroll(Console& console) {
+void TerminalEncoder::scroll(const Console& console) {
   const Corner top_left = console.window_min();
   const Corner bottom_right = console.window_max();
   // Only part of the screen moves: the terminal's rows stay, and the cells
@@ -345,7 +324,7 @@ void TerminalEncoder::scroll(Console& console) {
   const int leaving = std::max(0, -geometry_.band_top);
   if (writes_user_rows(console, leaving + 1)) move_user_rows_out();
   for (int r = 0; r <= leaving && r < model_height_; ++r) encode_row(console, r);
-  make_room();
+  output_.make_room();
   advance_band();
   shadow_origin_ = shadow_origin_ + 1 == model_height_ ? 0 : shadow_origin_ + 1;
   // The row that comes in at the bottom is filled by the model, and stands
@@ -375,10 +354,10 @@ void TerminalEncoder::place_cursor(const Console& console) {
   move_to(row, column);
 }
 
-void TerminalEncoder::beep(Console& console) {
+void TerminalEncoder::beep(const Console& console) {
   encode_changes(console);
-  make_room();
-  put("\a", 1);
+  output_.make_room();
+  output_.append("\a", 1);
 }
 
 void TerminalEncoder::repaint_on_bottom(int width, int height) {

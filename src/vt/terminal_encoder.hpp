@@ -2,13 +2,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "console/console.hpp"
 #include "vt/colour_table.hpp"
 #include "vt/glyph_table.hpp"
-#include "vt/output_sink.hpp"
+#include "vt/output_buffer.hpp"
 
 namespace glimvora::vt {
 
@@ -55,15 +54,18 @@ class TerminalEncoder {
   TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int model_width, int model_height,
                   TerminalGeometry geometry, OutputSink& sink);
 
-  // Brings every row up to date (see RowState), then marks the model clean.
-  void encode_changes(Console& console);
+  // Brings every row up to date (see RowState): the model's changes are
+  // all taken.
+  void encode_changes(const Console& console);
   // The model's window is about to scroll up one row: the leaving row is
-  // painted first, so it leaves exactly as it was.
-  void scroll(Console& console);
+  // painted first, so it leaves exactly as it was. The other rows' changes
+  // wait for the next encode.
+  void scroll(const Console& console);
   // Terminal cursor to the model's cursor (clipped), if it is not there.
   void place_cursor(const Console& console);
-  // BEL, after the pending changes: what came before it shows first.
-  void beep(Console& console);
+  // BEL, after the pending changes (encode_changes): what came before it
+  // shows first.
+  void beep(const Console& console);
 
   // The terminal changed under the picture (a resize, a resume): at the next
   // encode the rows the picture wrote are painted again on the bottom rows
@@ -83,8 +85,8 @@ class TerminalEncoder {
   // line end: the next line never covers the picture.
   ExitPlace exit_place(const Console& console) const;
 
-  bool over_threshold() const { return size_ >= write_threshold; }
-  void drain();  // hands everything buffered to the sink
+  bool over_threshold() const { return output_.over_threshold(); }
+  void drain() { output_.drain(); }  // hands everything buffered to the sink
   const TerminalGeometry& geometry() const { return geometry_; }
 
  private:
@@ -116,8 +118,6 @@ class TerminalEncoder {
   void all_rows_moved();
   void move_to(int row, int column);
   void set_colour(Attribute a);
-  void put(const char* text, std::size_t length);
-  void make_room();
 
   // An SGR parameter group with its leading ";", padded for fixed copies.
   struct Piece {
@@ -137,6 +137,19 @@ class TerminalEncoder {
   };
   [[gnu::noinline]] void learn_colour_change(ColourChange& change, std::uint16_t key) const;
 
+  // The most bytes each step touches in the output buffer (see OutputBuffer).
+  // A cursor place: ESC [ row ; column H, each at most 5 digits.
+  static constexpr std::size_t move_most = 14;
+  // A change of colour, copied whole, or composed with its pieces copied whole.
+  static constexpr std::size_t colour_most = sizeof(ColourChange::text) + sizeof(Piece::text);
+  // What one cell adds: a cursor place, a change of colour and its glyph.
+  static constexpr std::size_t cell_most = move_most + sizeof(ColourChange::text) + sizeof(Glyph);
+  static constexpr std::size_t row_most(int cells) {
+    return static_cast<std::size_t>(cells) * cell_most + colour_most;
+  }
+  // Past a whole row: the cursor moves around it, the scrolls of the band.
+  static constexpr std::size_t step_slack = 256;
+
   GlyphTable glyphs_;
   Piece foreground_[16];
   Piece background_[8];
@@ -147,7 +160,7 @@ class TerminalEncoder {
   TerminalGeometry geometry_;
   int columns_;      // model columns shown: min(model width, terminal width)
   bool can_erase_;   // the picture's right edge is the terminal's
-  OutputSink& sink_;
+  OutputBuffer output_;
 
   std::vector<std::uint32_t> shadow_;  // per model cell: glyph | attr << 8, or unknown
   int shadow_origin_ = 0;              // ring: a scroll moves it instead of the rows
@@ -156,11 +169,7 @@ class TerminalEncoder {
 
   int cursor_row_ = -1;  // terminal cursor as far as known; -1 unknown
   int cursor_column_ = -1;
-  int colour_ = -1;      // attribute the terminal draws in; -1 unknown
-
-  std::unique_ptr<char[]> buffer_;
-  std::size_t capacity_;
-  std::size_t size_ = 0;
+  int colour_ = -1;  // attribute the terminal draws in; -1 unknown
 };
 
 }  // namespace glimvora::vt

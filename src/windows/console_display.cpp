@@ -13,8 +13,7 @@ SHORT coordinate(int n) { return static_cast<SHORT>(n); }
 ConsoleDisplay::ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row)
     : output_(output), glyphs_(glyphs), origin_row_(origin_row), row_(console::Console::max_side) {}
 
-void ConsoleDisplay::update(console::Console& console, bool flush) {
-  console_ = &console;
+bool ConsoleDisplay::update(console::Console& console, bool flush) {
   if (repaint_all_) {
     for (int r = 0; r < console.height(); ++r) write_row(console, r, 0, console.width());
     repaint_all_ = false;
@@ -24,8 +23,8 @@ void ConsoleDisplay::update(console::Console& console, bool flush) {
       if (!span.empty()) write_row(console, r, span.first, span.last);
     }
   }
-  console.mark_clean();
   if (flush) place_cursor(console);
+  return true;
 }
 
 void ConsoleDisplay::write_row(const console::Console& console, int row, int first, int last) {
@@ -41,8 +40,7 @@ void ConsoleDisplay::write_row(const console::Console& console, int row, int fir
   WriteConsoleOutputW(output_, cells, COORD{coordinate(last - first), 1}, COORD{0, 0}, &region);
 }
 
-void ConsoleDisplay::scrolling(console::Console& console) {
-  console_ = &console;
+bool ConsoleDisplay::scrolling(console::Console& console) {
   const console::Corner low = console.window_min();
   const console::Corner high = console.window_max();
   const int right = std::min<int>(high.column, console.width() - 1);
@@ -53,12 +51,14 @@ void ConsoleDisplay::scrolling(console::Console& console) {
   fill.Char.UnicodeChar = L' ';
   fill.Attributes = console.attr();
   ScrollConsoleScreenBufferW(output_, &moved, &window, COORD{window.Left, window.Top}, &fill);
+  return false;
 }
 
 // What was written before the BEL shows before the beep sounds.
-void ConsoleDisplay::beep(console::Console& console) {
+bool ConsoleDisplay::beep(console::Console& console) {
   update(console, false);
   MessageBeep(MB_OK);
+  return true;
 }
 
 void ConsoleDisplay::place_cursor(const console::Console& console) {

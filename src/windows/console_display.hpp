@@ -18,27 +18,24 @@ class ConsoleDisplay final : public console::Display {
  public:
   ConsoleDisplay(HANDLE output, const CellGlyphs& glyphs, int origin_row);
 
-  void update(console::Console& console, bool flush) override;
-  // The console buffer scrolls as the window does, in attr.
-  void scrolling(console::Console& console) override;
+  bool update(console::Console& console, bool flush) override;
+  // The console buffer scrolls as the window does, in attr; the changes
+  // move with their rows and wait for the next update.
+  bool scrolling(console::Console& console) override;
   // The system's default beep, after the cells written before it.
-  void beep(console::Console& console) override;
-
+  bool beep(console::Console& console) override;
   // Every cell is written again at the next update (after a resize).
-  void repaint_all() { repaint_all_ = true; }
-  // The console last shown, for a repaint between updates (null before).
-  console::Console* console() const { return console_; }
-  // Puts the console's cursor where the model's is.
-  void place_cursor(const console::Console& console);
+  void repaint(console::Console&) override { repaint_all_ = true; }
 
  private:
+  // Puts the console's cursor where the model's is.
+  void place_cursor(const console::Console& console);
   void write_row(const console::Console& console, int row, int first, int last);
 
   HANDLE output_;
   CellGlyphs glyphs_;
   int origin_row_;
   bool repaint_all_ = false;
-  console::Console* console_ = nullptr;
   std::vector<CHAR_INFO> row_;  // the cells of one row on their way out
 };
 

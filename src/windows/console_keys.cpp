@@ -16,7 +16,8 @@ int ConsoleKeys::read_key() {
     if (!ReadConsoleInputA(input_, &record, 1, &count)) return no_keyboard;
     if (count == 0) continue;
     if (record.EventType == WINDOW_BUFFER_SIZE_EVENT) {
-      resized_();
+      resized_ = true;
+      return repaint_due;
     } else if (record.EventType == KEY_EVENT) {
       const KEY_EVENT_RECORD& key = record.Event.KeyEvent;
       pending_ = key_codes(KeyPress{.down = key.bKeyDown != FALSE,
@@ -27,6 +28,12 @@ int ConsoleKeys::read_key() {
       repeats_ = key.wRepeatCount > 0 ? key.wRepeatCount - 1 : 0;
     }
   }
+}
+
+bool ConsoleKeys::take_repaint() {
+  const bool due = resized_;
+  resized_ = false;
+  return due;
 }
 
 }  // namespace glimvora::windows

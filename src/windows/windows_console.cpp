@@ -59,7 +59,7 @@ WindowsConsole::WindowsConsole()
       input_(open_console(L"CONIN$")),
       layout_(read_start(output_)),
       display_(output_, glyphs_for_output_code_page(), layout_.origin_row),
-      keys_(input_, [this] { repaint(); }) {
+      keys_(input_) {
   // Even where the parent chose to ignore Ctrl-C for us.
   SetConsoleCtrlHandler(nullptr, FALSE);
   SetConsoleCtrlHandler(end_at_once, TRUE);
@@ -89,13 +89,7 @@ void WindowsConsole::end_line_input() {
 }
 
 void WindowsConsole::restore() {
-  if (display_.console() != nullptr) display_.place_cursor(*display_.console());
   if (have_input_mode_) SetConsoleMode(input_, input_mode_);
-}
-
-void WindowsConsole::repaint() {
-  display_.repaint_all();
-  if (console::Console* console = display_.console()) console->present(true);
 }
 
 }  // namespace glimvora::windows

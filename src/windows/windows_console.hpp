@@ -32,12 +32,11 @@ class WindowsConsole final : public front::TerminalControl {
   // lines, echoed; Ctrl-Z and Enter end it.
   void begin_line_input() override;
   void end_line_input() override;
-  // The console's input mode as it was, the cursor where the model's is.
+  // The console's input mode as it was. The cursor stands where the
+  // model's is since the last flushing update.
   void restore() override;
 
  private:
-  void repaint();
-
   HANDLE output_;
   HANDLE input_;
   DWORD input_mode_ = 0;  // as it was at start

@@ -16,20 +16,21 @@ namespace glimvora::testing {
 class BufferingDisplay final : public console::Display {
  public:
   explicit BufferingDisplay(std::string& events) : events_(events) {}
-  void update(console::Console& c, bool flush) override {
+  bool update(console::Console& c, bool flush) override {
     if (c.any_dirty()) {
       buffered = true;
       ++updates_with_changes;
     }
-    c.mark_clean();
     if (flush && buffered) {
       if (on_flush) on_flush();
       buffered = false;
       events_ += "flush;";
     }
+    return true;
   }
-  void scrolling(console::Console&) override {}
-  void beep(console::Console&) override {}
+  // Changes are noted at the update alone.
+  bool scrolling(console::Console&) override { return false; }
+  bool beep(console::Console&) override { return false; }
 
   bool buffered = false;  // shown to the display but not yet to the user
   int updates_with_changes = 0;

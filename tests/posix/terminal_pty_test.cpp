@@ -199,11 +199,17 @@ std::string left_for_the_shell() {
   return left;
 }
 
-// In the child: the keys up to Enter, as numbers.
+// In the child: the keys up to Enter, as numbers; a repaint due meanwhile
+// is taken, as the console would.
 std::string keys_until_enter(Terminal& terminal) {
   std::string keys;
-  for (int k; (k = terminal.keys().read_key()) != 13 && k != KeySource::no_keyboard;)
+  for (int k; (k = terminal.keys().read_key()) != 13 && k != KeySource::no_keyboard;) {
+    if (k == KeySource::repaint_due) {
+      terminal.keys().take_repaint();
+      continue;
+    }
     keys += std::to_string(k) + " ";
+  }
   return keys;
 }
 

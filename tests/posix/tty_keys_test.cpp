@@ -1,6 +1,6 @@
 // The key source on a real descriptor (a pipe standing in for the
 // terminal): bytes arriving in pieces, the pause after Esc, the end of the
-// keyboard, and the wake-up that lets the wait repaint.
+// keyboard, and the wake-up that ends the wait for a repaint.
 #include "posix/tty_keys.hpp"
 
 #include <fcntl.h>
@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <string>
 #include <thread>
 #include <vector>
@@ -89,17 +90,25 @@ TEST(TtyKeys, TheEndOfTheKeyboardEndsEveryWaitAtOnce) {
   EXPECT_EQ(none.read_key(), KeySource::no_keyboard);
 }
 
-TEST(TtyKeys, AWakeUpRunsItsTaskDuringTheWait) {
+TEST(TtyKeys, AWakeUpForARepaintEndsTheWaitAndTheKeysComeAfterIt) {
   Pipe tty, wake;
   fcntl(wake.read_end, F_SETFL, O_NONBLOCK);
-  int woken = 0;
-  TtyKeys keys(tty.read_end, wake.read_end, [&] {
-    ++woken;
-    tty.send("\r");  // the repaint happened; now the key
+  volatile std::sig_atomic_t repaint = 0;
+  TtyKeys keys(tty.read_end, wake.read_end, &repaint);
+  EXPECT_FALSE(keys.take_repaint());
+  // As a signal handler does it, while the wait goes on.
+  std::thread handler([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    repaint = 1;
+    wake.send("!");
   });
-  wake.send("!");
+  EXPECT_EQ(keys.read_key(), KeySource::repaint_due);
+  handler.join();
+  EXPECT_EQ(keys.read_key(), KeySource::repaint_due);  // until it is taken
+  EXPECT_TRUE(keys.take_repaint());
+  EXPECT_FALSE(keys.take_repaint());
+  tty.send("\r");
   EXPECT_EQ(keys.read_key(), 13);
-  EXPECT_EQ(woken, 1);
 }
 
 TEST(TtyKeys, TheAnswersToTheCursorQuestionAreTakenAndTheKeysAroundThemKept) {

@@ -6,8 +6,9 @@
 
 namespace glimvora::testing {
 
-// Logs what the console told it: every row as it left the window, beeps and
-// updates. The text of a row is its glyphs; its attributes are kept too.
+// Logs what the console told it: every row as it left the window, beeps,
+// repaints and updates. The text of a row is its glyphs; its attributes are
+// kept too.
 class RecordingDisplay final : public console::Display {
  public:
   struct LeftRow {
@@ -15,11 +16,13 @@ class RecordingDisplay final : public console::Display {
     std::vector<console::Attribute> attrs;
   };
 
-  void update(console::Console&, bool flush) override {
+  bool update(console::Console&, bool flush) override {
     ++updates;
     if (flush) ++flushes;
+    calls += flush ? 'F' : 'u';
+    return takes_changes;
   }
-  void scrolling(console::Console& c) override {
+  bool scrolling(console::Console& c) override {
     LeftRow row;
     const int top = c.window_min().row;
     for (int col = 0; col < c.width(); ++col) {
@@ -27,13 +30,20 @@ class RecordingDisplay final : public console::Display {
       row.attrs.push_back(c.cell(col, top).attr);
     }
     left.push_back(std::move(row));
+    return false;  // the changes wait for the update
   }
-  void beep(console::Console&) override { ++beeps; }
+  bool beep(console::Console&) override {
+    ++beeps;
+    return takes_changes;
+  }
+  void repaint(console::Console&) override { calls += 'R'; }
 
   std::vector<LeftRow> left;
   int beeps = 0;
   int updates = 0;
   int flushes = 0;
+  std::string calls;          // F a flushing update, u another, R a repaint
+  bool takes_changes = true;  // what update and beep answer
 };
 
 }  // namespace glimvora::testing

@@ -12,7 +12,7 @@ namespace glimvora::testing {
 
 class WrittenRows {
  public:
-  // Before a display marks the model clean.
+  // Before the model is marked clean.
   void note_changes(const console::Console& c) {
     size_for(c);
     for (int r = 0; r < c.height(); ++r)

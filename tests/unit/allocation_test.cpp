@@ -52,12 +52,18 @@ std::string mixed_stream(std::size_t at_least) {
 
 // Counts what it is told and keeps nothing.
 struct CountingDisplay final : console::Display {
-  void update(console::Console& c, bool) override {
+  bool update(console::Console&, bool) override {
     ++updates;
-    c.mark_clean();
+    return true;
   }
-  void scrolling(console::Console&) override { ++scrolls; }
-  void beep(console::Console&) override { ++beeps; }
+  bool scrolling(console::Console&) override {
+    ++scrolls;
+    return true;
+  }
+  bool beep(console::Console&) override {
+    ++beeps;
+    return true;
+  }
   long updates = 0, scrolls = 0, beeps = 0;
 };
 

@@ -305,6 +305,43 @@ TEST(ConsoleReadKey, FlushesTheDisplayFirst) {
   EXPECT_EQ(m.console.read_key(), KeySource::no_keyboard);
 }
 
+TEST(ConsoleRepaint, WhatTheKeysReportIsRepaintedBeforeTheNextUpdate) {
+  Model m;
+  // During the wait: the screen again, then the wait goes on.
+  m.keys = ScriptedKeys{KeySource::repaint_due, KeySource::repaint_due, 13};
+  EXPECT_EQ(m.console.read_key(), 13);
+  EXPECT_EQ(m.display.calls, "FRFRF");
+  // While the file is read: at the next update, flushing or not.
+  m.display.calls.clear();
+  m.console.present(false);
+  m.keys.repaint_asked = true;
+  m.console.present(false);
+  m.console.present(false);
+  EXPECT_EQ(m.display.calls, "uRuu");
+}
+
+TEST(ConsolePresent, TheModelIsCleanOnceTheDisplayTookTheChanges) {
+  Model m;
+  m.write("ab");
+  m.display.takes_changes = false;  // kept for a later update
+  m.console.present(false);
+  m.write("c");
+  EXPECT_EQ(m.console.dirty_span(0).first, 0);
+  EXPECT_EQ(m.console.dirty_span(0).last, 3);
+  m.display.takes_changes = true;
+  m.console.present(false);
+  EXPECT_FALSE(m.console.any_dirty());
+  // The display shows what came before a beep, and says so.
+  m.write("d\a");
+  EXPECT_FALSE(m.console.any_dirty());
+  // This one leaves the changes to the update at a scroll: they move up
+  // with their row.
+  m.console.goto_xy(5, 25);
+  m.write("e\n");
+  EXPECT_EQ(m.console.dirty_span(23).first, 4);
+  EXPECT_EQ(m.console.dirty_span(23).last, 5);
+}
+
 TEST(ConsoleWriteLine, TextThenCrLf) {
   Model m;
   m.console.goto_xy(5, 2);

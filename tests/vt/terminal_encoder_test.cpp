@@ -44,19 +44,19 @@ struct StringSink final : OutputSink {
 class LeftRows final : public Display {
  public:
   explicit LeftRows(Display& inner) : inner_(inner) {}
-  void update(Console& c, bool flush) override {
+  bool update(Console& c, bool flush) override {
     written.note_changes(c);
-    inner_.update(c, flush);
+    return inner_.update(c, flush);
   }
-  void scrolling(Console& c) override {
+  bool scrolling(Console& c) override {
     left.emplace_back(c.row(0), c.row(0) + c.width());
     left_written.push_back(written.note_scroll(c));
-    inner_.scrolling(c);
+    return inner_.scrolling(c);
   }
-  // The display paints what was written before the beep, and marks it clean.
-  void beep(Console& c) override {
+  // The display paints what was written before the beep.
+  bool beep(Console& c) override {
     written.note_changes(c);
-    inner_.beep(c);
+    return inner_.beep(c);
   }
   testing::WrittenRows written;
   std::vector<std::vector<Cell>> left;

@@ -1,5 +1,7 @@
 // glimvora.exe under Wine: the wait for Enter, the deletion after it, and
 // how the program ends.
+#include <fstream>
+#include <iterator>
 #include <memory>
 
 #include "wine_support.hpp"
@@ -50,6 +52,21 @@ TEST(WineWait, EnterTypedDuringTheDisplayIsKeptForTheWait) {
   const std::string end = t.capture();
   EXPECT_NE(end.find("first second"), std::string::npos) << end;
   EXPECT_EQ(end.find("ab"), std::string::npos) << end;
+}
+
+TEST(WineWait, AResizeAmongTheKeysEndsTheWaitForARepaintAndTheKeysComeAfterIt) {
+  GLIMVORA_REQUIRE_WINE();
+  // Wine's console reports no resize of a pane, so the key source's own
+  // test writes one into the console input; it needs a console that takes
+  // input, which Wine has only in a terminal.
+  const std::string tests = GLIMVORA_WINDOWS_BUILD "/windows_system_tests.exe";
+  if (!exists(tests)) GTEST_SKIP() << tests << " is not built: run make windows";
+  Tmux t(pane("WINEPREFIX=" + testing::shell_quote(prefix()) + " WINEDEBUG=-all " GLIMVORA_WINE " " +
+              testing::shell_quote(tests) + " --gtest_filter='ConsoleKeys.*' > keys.txt 2>&1"));
+  EXPECT_EQ(t.wait_exit(), 0);
+  std::ifstream in(t.dir() + "/keys.txt");
+  const std::string out((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(out.find("[  PASSED  ] 1 test."), std::string::npos) << out;
 }
 
 TEST(WineDeleteMode, DeletesTheFileOnlyAfterEnter) {
