@@ -88,7 +88,7 @@ FORMATTED = $(shell git ls-files '*.cpp' '*.hpp')
 format:
 	clang-format -i $(FORMATTED)
 format-check:
-	clang-format --dry-run --Werror $(FORMATTED)
+	@clang-format --dry-run --Werror $(FORMATTED) && echo "format check: every source laid out as .clang-format has it"
 
 # The checks of .clang-tidy over the sources, on the compile commands of $(BUILD).
 tidy:

@@ -6,7 +6,7 @@ what=${1:-run}
 need="cmake ninja-build g++ make libpng-dev zlib1g-dev console-data"
 case "$what" in
   run) ;;
-  test) need="$need googletest libgtest-dev tmux clang libclang-rt-14-dev util-linux chromium libxml2-utils" ;;
+  test) need="$need googletest libgtest-dev tmux clang clang-format libclang-rt-14-dev util-linux chromium libxml2-utils" ;;
   bench) need="$need libbenchmark-dev libvterm-dev tmux strace time ansilove" ;;
   # The Windows console program: cross-compiled, its tests run under Wine.
   windows) need="$need g++-mingw-w64-x86-64 g++-mingw-w64-i686 wine64 googletest tmux" ;;
