@@ -1,5 +1,5 @@
 // One input through the interpreter and model, on the null display or the
-// terminal display encoding into memory, or through iconv(3) for comparison,
+// viewer's terminal display encoding into memory, or through iconv(3) for comparison,
 // nothing else in the process: for counting instructions per byte under
 // valgrind --tool=callgrind (bench/instructions.sh).
 #include <cstdio>
@@ -12,7 +12,7 @@
 #include "feed.hpp"
 #include "peers/iconv_peer.hpp"
 #ifdef GLIMVORA_BENCH_TERMINAL
-#include "vt/terminal_display.hpp"
+#include "posix/watched_display.hpp"
 #endif
 
 using namespace glimvora;
@@ -37,8 +37,8 @@ std::unique_ptr<console::Display> display_for(const char* mode) {
                              : std::strcmp(mode, "256") == 0 ? ColourMode::Xterm256
                                                              : ColourMode::Sixteen;
   if (std::strcmp(mode, "16") == 0 || std::strcmp(mode, "256") == 0 || std::strcmp(mode, "24") == 0)
-    return std::make_unique<vt::TerminalDisplay>(glyphs, colours, 80, 25,
-                                                             vt::TerminalGeometry{80, 25, 0}, sink);
+    return std::make_unique<posix::WatchedDisplay>(glyphs, colours, 80, 25, vt::TerminalGeometry{80, 25, 0},
+                                                   sink, false);
 #endif
   return nullptr;
 }
