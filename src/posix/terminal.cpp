@@ -84,7 +84,7 @@ Terminal::Impl::Impl() {
   keys = std::make_unique<TtyKeys>(tty_fd, wake_read, &signal_shared.repaint_due);
 
   // Until the cursor's place is known, a signal leaves the cursor where it is.
-  prepare_restore_bytes(-1, -1);
+  set_restore_place(-1, -1);
   handlers.install();
 
   int waiting = 0;  // bytes typed before the key mode
@@ -142,8 +142,8 @@ Terminal::Impl::Impl() {
   // The cursor stands where it was found (or, off a terminal, where output starts).
   display->encoder().assume_cursor(std::max(geometry.band_top + placement.cursor_row, 0),
                                    std::min(placement.cursor_column, geometry.width - 1));
-  prepare_restore_bytes(std::max(geometry.band_top + placement.cursor_row, 0),
-                        std::min(placement.cursor_column, geometry.width - 1), placement.cursor_column != 0);
+  set_restore_place(std::max(geometry.band_top + placement.cursor_row, 0),
+                    std::min(placement.cursor_column, geometry.width - 1), placement.cursor_column != 0);
 }
 
 void Terminal::Impl::restore() {
@@ -156,9 +156,10 @@ void Terminal::Impl::restore() {
   // What is still buffered goes out; the console itself is not looked at,
   // as it may be gone by now (the program flushes it before it ends).
   // Nothing is read: what was typed beyond Enter is the shell's.
-  const int i = signal_shared.restore_index;
+  char bytes[restore_bytes_max];
+  const std::size_t size = restore_bytes(bytes);
   try {
-    display->send_now(signal_shared.restore[i], static_cast<std::size_t>(signal_shared.restore_length[i]));
+    display->send_now(bytes, size);
   } catch (const console::OutputLost&) {
   }
   handlers.uninstall();

@@ -41,7 +41,7 @@ void WatchedDisplay::note_cursor(const Console& console) {
   const vt::ExitPlace place = display_.encoder().exit_place(console);
   if (place.row == noted_.row && place.column == noted_.column && place.line_end == noted_.line_end) return;
   noted_ = place;
-  prepare_restore_bytes(place.row, place.column, place.line_end);
+  set_restore_place(place.row, place.column, place.line_end);
 }
 
 void WatchedDisplay::send_now(const char* bytes, std::size_t size) {
