@@ -12,6 +12,8 @@
 #include "feed.hpp"
 #include "peers/iconv_peer.hpp"
 #ifdef GLIMVORA_BENCH_TERMINAL
+#include "posix/terminal_signals.hpp"
+#include "posix/tty_keys.hpp"
 #include "posix/watched_display.hpp"
 #endif
 
@@ -42,6 +44,17 @@ std::unique_ptr<console::Display> display_for(const char* mode) {
 #endif
   return nullptr;
 }
+
+// The viewer's keys beside its terminal display (no keyboard here), none
+// beside the null display.
+std::unique_ptr<console::KeySource> keys_for(const char* mode) {
+#ifdef GLIMVORA_BENCH_TERMINAL
+  if (std::strcmp(mode, "null") != 0)
+    return std::make_unique<posix::TtyKeys>(-1, -1, &posix::signal_shared.repaint_due);
+#endif
+  (void)mode;
+  return std::make_unique<console::NoKeys>();
+}
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -68,8 +81,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "display %s is not built here\n", mode);
       return 2;
     }
-    console::NoKeys keys;
-    console::Console console(console::StartState{}, *display, keys);
+    const std::unique_ptr<console::KeySource> keys = keys_for(mode);
+    console::Console console(console::StartState{}, *display, *keys);
     ansi::Interpreter interpreter(console);
     feed_in_blocks(interpreter, console, bytes);
     sum += console.cell(0, 0).glyph;

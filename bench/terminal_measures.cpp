@@ -7,6 +7,8 @@
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
 #include "feed.hpp"
+#include "posix/terminal_signals.hpp"
+#include "posix/tty_keys.hpp"
 #include "posix/watched_display.hpp"
 #include "vt/colour_table.hpp"
 #include "vt/glyph_table.hpp"
@@ -33,12 +35,13 @@ class CountingSink final : public vt::OutputSink {
 };
 
 // One run, as the viewer makes it where standard output is not a terminal:
-// the same display object, an 80 x 25 screen with the picture's band at its
-// top, the UTF-8 glyphs.
+// the same display and key objects (keys without a keyboard, asked for a
+// repaint before every update), an 80 x 25 screen with the picture's band at
+// its top, the UTF-8 glyphs.
 std::size_t run_terminal(ColourMode mode, const Bytes& bytes, CountingSink& sink) {
   static const vt::GlyphTable glyphs = vt::utf8_glyphs();
   posix::WatchedDisplay display(glyphs, mode, 80, 25, {80, 25, 0}, sink, false);
-  console::NoKeys keys;
+  posix::TtyKeys keys(-1, -1, &posix::signal_shared.repaint_due);
   console::Console console(console::StartState{}, display, keys);
   ansi::Interpreter interpreter(console);
   feed_in_blocks(interpreter, console, bytes);
