@@ -72,11 +72,12 @@ dos-test: unit-test
 	fi
 
 # Every performance figure beside its peers, as one table (bench/run_bench.sh).
+# BASELINE=DIR: another commit's bench build tree, run by turns with this one.
 bench:
 	scripts/setup.sh bench
 	cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release -DGLIMVORA_BENCH=ON -DGLIMVORA_TESTS=OFF $(CMAKE_FLAGS)
 	cmake --build build-bench
-	bench/run_bench.sh build-bench
+	bench/run_bench.sh build-bench $(BASELINE)
 
 # Every fuzz target for a bounded time (FUZZ_SECONDS, 60 by default).
 fuzz:

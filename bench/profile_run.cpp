@@ -1,5 +1,5 @@
 // One input through the interpreter and model, on the null display or the
-// terminal display encoding into memory, or through iconv(3) for comparison,
+// viewer's terminal display encoding into memory, or through iconv(3) for comparison,
 // nothing else in the process: for counting instructions per byte under
 // valgrind --tool=callgrind (bench/instructions.sh).
 #include <cstdio>
@@ -12,7 +12,9 @@
 #include "feed.hpp"
 #include "peers/iconv_peer.hpp"
 #ifdef GLIMVORA_BENCH_TERMINAL
-#include "vt/terminal_display.hpp"
+#include "posix/terminal_signals.hpp"
+#include "posix/tty_keys.hpp"
+#include "posix/watched_display.hpp"
 #endif
 
 using namespace glimvora;
@@ -37,10 +39,21 @@ std::unique_ptr<console::Display> display_for(const char* mode) {
                              : std::strcmp(mode, "256") == 0 ? ColourMode::Xterm256
                                                              : ColourMode::Sixteen;
   if (std::strcmp(mode, "16") == 0 || std::strcmp(mode, "256") == 0 || std::strcmp(mode, "24") == 0)
-    return std::make_unique<vt::TerminalDisplay>(glyphs, colours, 80, 25,
-                                                             vt::TerminalGeometry{80, 25, 0}, sink);
+    return std::make_unique<posix::WatchedDisplay>(glyphs, colours, 80, 25, vt::TerminalGeometry{80, 25, 0},
+                                                   sink, false);
 #endif
   return nullptr;
+}
+
+// The viewer's keys beside its terminal display (no keyboard here), none
+// beside the null display.
+std::unique_ptr<console::KeySource> keys_for(const char* mode) {
+#ifdef GLIMVORA_BENCH_TERMINAL
+  if (std::strcmp(mode, "null") != 0)
+    return std::make_unique<posix::TtyKeys>(-1, -1, &posix::signal_shared.repaint_due);
+#endif
+  (void)mode;
+  return std::make_unique<console::NoKeys>();
 }
 }  // namespace
 
@@ -68,8 +81,8 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "display %s is not built here\n", mode);
       return 2;
     }
-    console::NoKeys keys;
-    console::Console console(console::StartState{}, *display, keys);
+    const std::unique_ptr<console::KeySource> keys = keys_for(mode);
+    console::Console console(console::StartState{}, *display, *keys);
     ansi::Interpreter interpreter(console);
     feed_in_blocks(interpreter, console, bytes);
     sum += console.cell(0, 0).glyph;

@@ -1,17 +1,30 @@
 // The floor of the whole-process time: the viewer's reading alone, 128-byte
-// reads up to the end or the first byte 26, with nothing done with them.
+// reads up to the end or the first byte 26, with nothing done with them. The
+// file is opened as the viewer opens it, without access-time updates where
+// the system allows it, so the two read the same way.
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+
+namespace {
+int open_input(const char* name) {
+#if defined(O_NOATIME)
+  const int fd = open(name, O_RDONLY | O_NOATIME);
+  if (fd >= 0 || errno != EPERM) return fd;
+#endif
+  return open(name, O_RDONLY);
+}
+}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
     std::fprintf(stderr, "usage: %s FILE\n", argv[0]);
     return 2;
   }
-  const int fd = open(argv[1], O_RDONLY);
+  const int fd = open_input(argv[1]);
   if (fd < 0) {
     std::perror(argv[1]);
     return 1;

@@ -1,13 +1,17 @@
-// The whole chain with the POSIX terminal display, its output going into
-// memory: figure (a) per colour mode, and figure (b), the bytes it writes.
+// The whole chain with the display the viewer draws on a POSIX terminal
+// (the terminal display, watched for repaints and keeping the restoring
+// bytes in step), its output going into memory: figure (a) per colour
+// mode, and figure (b), the bytes it writes.
 #include "terminal_measures.hpp"
 
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
+#include "feed.hpp"
+#include "posix/terminal_signals.hpp"
+#include "posix/tty_keys.hpp"
+#include "posix/watched_display.hpp"
 #include "vt/colour_table.hpp"
 #include "vt/glyph_table.hpp"
-#include "vt/terminal_display.hpp"
-#include "feed.hpp"
 
 namespace glimvora::bench {
 
@@ -30,12 +34,14 @@ class CountingSink final : public vt::OutputSink {
   std::size_t writes_ = 0;
 };
 
-// One run, as the viewer makes it: an 80 x 25 terminal with the picture's
-// band at its top, the UTF-8 glyphs.
+// One run, as the viewer makes it where standard output is not a terminal:
+// the same display and key objects (keys without a keyboard, asked for a
+// repaint before every update), an 80 x 25 screen with the picture's band at
+// its top, the UTF-8 glyphs.
 std::size_t run_terminal(ColourMode mode, const Bytes& bytes, CountingSink& sink) {
   static const vt::GlyphTable glyphs = vt::utf8_glyphs();
-  vt::TerminalDisplay display(glyphs, mode, 80, 25, {80, 25, 0}, sink);
-  console::NoKeys keys;
+  posix::WatchedDisplay display(glyphs, mode, 80, 25, {80, 25, 0}, sink, false);
+  posix::TtyKeys keys(-1, -1, &posix::signal_shared.repaint_due);
   console::Console console(console::StartState{}, display, keys);
   ansi::Interpreter interpreter(console);
   feed_in_blocks(interpreter, console, bytes);

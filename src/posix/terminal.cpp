@@ -14,16 +14,14 @@
 #include "posix/terminal_environment.hpp"
 #include "posix/terminal_signals.hpp"
 #include "posix/tty_keys.hpp"
+#include "posix/watched_display.hpp"
 #include "vt/placement.hpp"
-#include "vt/terminal_display.hpp"
 
 namespace glimvora::posix {
 
-using console::Console;
 using vt::ColourMode;
 using vt::GlyphTable;
 using vt::Placement;
-using vt::TerminalDisplay;
 using vt::TerminalGeometry;
 using vt::place_band;
 
@@ -34,24 +32,10 @@ constexpr int model_height = 25;
 // A terminal that answers nothing is waited for this long at start.
 constexpr int answer_timeout_ms = 200;
 
-// Autowrap is off while the picture is shown: a terminal that draws some
-// glyph wider than the viewer counts (ambiguous-width characters) can then
-// never wrap its last row and scroll the picture. The restoring bytes turn
-// it on again.
-constexpr char autowrap_off[] = "\x1b[?7l";
-constexpr char autowrap_on[] = "\x1b[?7h";
 // Where the cursor is, and the primary device attributes: nearly every
 // terminal answers the second, and answers in order, so its answer tells
 // that no cursor report is still coming.
 constexpr char autowrap_off_and_questions[] = "\x1b[?7l\x1b[6n\x1b[c";
-
-bool terminal_size(int fd, int& width, int& height) {
-  winsize ws{};
-  if (ioctl(fd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0) return false;
-  width = ws.ws_col;
-  height = ws.ws_row;
-  return true;
-}
 
 // Standard output is the keyboard's terminal. The keyboard is the
 // controlling terminal, opened as /dev/tty, whose device number is that of
@@ -66,45 +50,17 @@ bool output_is_keyboard(int tty_fd) {
 }  // namespace
 
 struct Terminal::Impl {
-  // Forwards to the terminal display, measuring the terminal for a repaint
-  // and keeping the restoring bytes in step with the model's cursor.
-  class WatchedDisplay final : public Display {
-   public:
-    explicit WatchedDisplay(Impl& impl) : impl_(impl) {}
-    bool update(Console& console, bool flush) override {
-      // While the terminal echoes what is typed, its cursor is not where
-      // this display left it.
-      if (impl_.line_input) impl_.display->encoder().assume_cursor(-1, -1);
-      const bool took = impl_.display->update(console, flush);
-      impl_.note_cursor(console);
-      return took;
-    }
-    bool scrolling(Console& console) override { return impl_.display->scrolling(console); }
-    bool beep(Console& console) override { return impl_.display->beep(console); }
-    void repaint(Console&) override { impl_.repaint(); }
-
-   private:
-    Impl& impl_;
-  };
-
   Impl();
-  void repaint();
-  void note_cursor(const Console& console);
-  // Bytes of the terminal's own, after what the display holds.
-  void send_now(const char* bytes, std::size_t size);
   void restore();
 
   bool stdout_is_terminal = false;
   int tty_fd = -1;
   int wake_read = -1;
   FdWriter writer{STDOUT_FILENO};
-  std::unique_ptr<TerminalDisplay> display;
-  WatchedDisplay watched{*this};
+  std::unique_ptr<WatchedDisplay> display;
   std::unique_ptr<TtyKeys> keys;
   StartState start;
-  bool line_input = false;      // the terminal reads lines and echoes them
   bool restored = false;
-  vt::ExitPlace noted{-1, -1, false};
   SignalHandlers handlers;
 };
 
@@ -128,7 +84,7 @@ Terminal::Impl::Impl() {
   keys = std::make_unique<TtyKeys>(tty_fd, wake_read, &signal_shared.repaint_due);
 
   // Until the cursor's place is known, a signal leaves the cursor where it is.
-  prepare_restore_bytes(-1, -1);
+  set_restore_place(-1, -1);
   handlers.install();
 
   int waiting = 0;  // bytes typed before the key mode
@@ -181,46 +137,29 @@ Terminal::Impl::Impl() {
   start.cursor_column = placement.cursor_column;
   start.cursor_row = placement.cursor_row;
   start.startup_attr = 0x07;  // a terminal cannot tell the colour of a cell
-  display = std::make_unique<TerminalDisplay>(glyphs, mode, model_width, model_height, geometry, writer);
+  display = std::make_unique<WatchedDisplay>(glyphs, mode, model_width, model_height, geometry, writer,
+                                             stdout_is_terminal);
   // The cursor stands where it was found (or, off a terminal, where output starts).
   display->encoder().assume_cursor(std::max(geometry.band_top + placement.cursor_row, 0),
                                    std::min(placement.cursor_column, geometry.width - 1));
-  prepare_restore_bytes(std::max(geometry.band_top + placement.cursor_row, 0),
-                        std::min(placement.cursor_column, geometry.width - 1), placement.cursor_column != 0);
-}
-
-void Terminal::Impl::repaint() {
-  int width = 0, height = 0;
-  if (restored || !stdout_is_terminal || !terminal_size(STDOUT_FILENO, width, height)) return;
-  // After a suspension the shell had the terminal, with autowrap on.
-  if (!line_input) send_now(autowrap_off, sizeof autowrap_off - 1);
-  display->encoder().repaint_on_bottom(width, height);
-}
-
-void Terminal::Impl::note_cursor(const Console& console) {
-  const vt::ExitPlace place = display->encoder().exit_place(console);
-  if (place.row == noted.row && place.column == noted.column && place.line_end == noted.line_end) return;
-  noted = place;
-  prepare_restore_bytes(place.row, place.column, place.line_end);
-}
-
-void Terminal::Impl::send_now(const char* bytes, std::size_t size) {
-  display->encoder().drain();
-  writer.write(bytes, size);
+  set_restore_place(std::max(geometry.band_top + placement.cursor_row, 0),
+                    std::min(placement.cursor_column, geometry.width - 1), placement.cursor_column != 0);
 }
 
 void Terminal::Impl::restore() {
   if (restored) return;
   restored = true;
+  display->stop_repaints();
   // The settings first: a terminal that takes no output cannot keep them raw.
   signal_shared.raw_wanted = 0;
   if (tty_fd >= 0) tcsetattr(tty_fd, TCSANOW, &signal_shared.original);
   // What is still buffered goes out; the console itself is not looked at,
   // as it may be gone by now (the program flushes it before it ends).
   // Nothing is read: what was typed beyond Enter is the shell's.
-  const int i = signal_shared.restore_index;
+  char bytes[restore_bytes_max];
+  const std::size_t size = restore_bytes(bytes);
   try {
-    send_now(signal_shared.restore[i], static_cast<std::size_t>(signal_shared.restore_length[i]));
+    display->send_now(bytes, size);
   } catch (const console::OutputLost&) {
   }
   handlers.uninstall();
@@ -238,21 +177,21 @@ Terminal::~Terminal() {
 }
 
 StartState Terminal::start_state() const { return impl_->start; }
-Display& Terminal::display() { return impl_->watched; }
+Display& Terminal::display() { return *impl_->display; }
 KeySource& Terminal::keys() { return *impl_->keys; }
 
 void Terminal::begin_line_input() {
   // Nothing is read here: what is typed from now on is the file's. The
   // echo wraps long lines as the terminal always does.
-  impl_->line_input = true;
-  if (impl_->stdout_is_terminal) impl_->send_now(autowrap_on, sizeof autowrap_on - 1);
+  impl_->display->set_line_input(true);
+  if (impl_->stdout_is_terminal) impl_->display->send_now(autowrap_on, sizeof autowrap_on - 1);
   if (impl_->tty_fd < 0) return;
   signal_shared.raw_wanted = 0;
   tcsetattr(impl_->tty_fd, TCSANOW, &signal_shared.original);
 }
 
 void Terminal::end_line_input() {
-  impl_->line_input = false;
+  impl_->display->set_line_input(false);
   if (impl_->tty_fd < 0) return;
   tcsetattr(impl_->tty_fd, TCSANOW, &signal_shared.raw);
   signal_shared.raw_wanted = 1;

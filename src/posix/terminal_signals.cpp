@@ -5,6 +5,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -110,9 +111,8 @@ void give_terminal_back() {
   if (tty >= 0 && in_front) tcsetattr(tty, TCSANOW, &signal_shared.original);
   // Only a terminal needs the bytes.
   if (signal_shared.stdout_is_terminal && in_front) {
-    const int i = signal_shared.restore_index;
-    write_within(STDOUT_FILENO, signal_shared.restore[i],
-                 static_cast<std::size_t>(signal_shared.restore_length[i]), restore_bound_ms);
+    char bytes[restore_bytes_max];
+    write_within(STDOUT_FILENO, bytes, restore_bytes(bytes), restore_bound_ms);
   }
   errno = saved;
 }
@@ -203,27 +203,35 @@ void take(int sig, void (*handler)(int), bool unless_ignored) {
 
 }  // namespace
 
-void prepare_restore_bytes(int row, int column, bool line_end) {
-  static constexpr char reset[] = "\x1b[0m\x1b[?25h\x1b[?7h";
+void set_restore_place(int row, int column, bool line_end) {
   const int next = 1 - signal_shared.restore_index;
-  char* const start = signal_shared.restore[next];
-  char* out = start;
+  signal_shared.restore_place[next] = {row, column, line_end};
+  // The place is whole before a handler can choose it.
+  std::atomic_signal_fence(std::memory_order_release);
+  signal_shared.restore_index = next;
+}
+
+std::size_t restore_bytes(char* out) {
+  static constexpr char reset[] = "\x1b[0m\x1b[?25h\x1b[?7h";
+  const int index = signal_shared.restore_index;
+  std::atomic_signal_fence(std::memory_order_acquire);
+  const SignalShared::RestorePlace place = signal_shared.restore_place[index];
+  char* const start = out;
   std::memcpy(out, reset, sizeof reset - 1);
   out += sizeof reset - 1;
-  if (row >= 0) {
+  if (place.row >= 0) {
     *out++ = '\x1b';
     *out++ = '[';
-    out = put_decimal(out, row + 1);
+    out = put_decimal(out, place.row + 1);
     *out++ = ';';
-    out = put_decimal(out, column + 1);
+    out = put_decimal(out, place.column + 1);
     *out++ = 'H';
   }
-  if (line_end) {
+  if (place.line_end) {
     *out++ = '\r';
     *out++ = '\n';
   }
-  signal_shared.restore_length[next] = static_cast<std::sig_atomic_t>(out - start);
-  signal_shared.restore_index = next;
+  return static_cast<std::size_t>(out - start);
 }
 
 void take_deferred_signal() {

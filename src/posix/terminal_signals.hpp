@@ -14,12 +14,15 @@ struct SignalShared {
   termios original{};
   termios raw{};
   volatile std::sig_atomic_t raw_wanted = 0;  // the mode to set again on resume
-  // The bytes that give the terminal back: colours reset, cursor visible,
-  // autowrap on, and the cursor at the model's cursor (or below it) once
-  // that is known. Two copies, so the one a handler reads is never the one
+  // Where the bytes that give the terminal back leave the cursor (see
+  // restore_bytes). Two copies, so the one a handler reads is never the one
   // being rewritten.
-  char restore[2][48] = {};
-  volatile std::sig_atomic_t restore_length[2] = {0, 0};
+  struct RestorePlace {
+    int row = -1;
+    int column = 0;
+    bool line_end = false;
+  };
+  RestorePlace restore_place[2];
   volatile std::sig_atomic_t restore_index = 0;
   int wake_write = -1;  // written by a handler to wake the wait for a key
   volatile std::sig_atomic_t repaint_due = 0;  // after a resize or a resume
@@ -38,8 +41,15 @@ void write_fully(int fd, const char* data, std::size_t size);
 
 // The cursor place (0-based) the restoring bytes leave the cursor at, a row
 // below 0 for where the terminal has it (the place is not known yet); with
-// `line_end`, a CR LF after it.
-void prepare_restore_bytes(int row, int column, bool line_end = false);
+// `line_end`, a CR LF after it. Only the place is kept: the cursor moves on
+// nearly every block, and the bytes are needed once.
+void set_restore_place(int row, int column, bool line_end = false);
+
+// The bytes that give the terminal back, written to `out` (room for
+// restore_bytes_max): colours reset, cursor visible, autowrap on, and the
+// cursor at the place last set. Returns their length. Async-signal-safe.
+inline constexpr std::size_t restore_bytes_max = 48;
+std::size_t restore_bytes(char* out);
 
 // A signal held back while the answers were awaited, now acted on.
 void take_deferred_signal();
