@@ -104,10 +104,14 @@ int main(int argc, char** argv) {
       const std::string name = measure.name + "/" + input.name;
       const Bytes* bytes = &input.bytes;
       const std::vector<char>* text = &utf8[input.name];
-      benchmark::RegisterBenchmark(name.c_str(), [&measure, bytes, text](benchmark::State& state) {
-        measure.body(state, *bytes, *text);
-        state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes->size()));
-      })->Unit(benchmark::kMillisecond)->UseRealTime();
+      benchmark::RegisterBenchmark(
+          name.c_str(),
+          [&measure, bytes, text](benchmark::State& state) {
+            measure.body(state, *bytes, *text);
+            state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(bytes->size()));
+          })
+          ->Unit(benchmark::kMillisecond)
+          ->UseRealTime();
     }
   }
 

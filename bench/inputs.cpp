@@ -136,12 +136,8 @@ Bytes cursor_heavy(std::size_t size) {
         append_number(out, 1 + dice.below(12));
         append(out, "C");
         break;
-      case 2:
-        append(out, "\x1b[s");
-        break;
-      default:
-        append(out, "\x1b[u");
-        break;
+      case 2: append(out, "\x1b[s"); break;
+      default: append(out, "\x1b[u"); break;
     }
     const unsigned run = 1 + dice.below(4);
     for (unsigned i = 0; i < run; ++i) out.push_back(shades[dice.below(std::size(shades))]);

@@ -72,7 +72,8 @@ int main(int argc, char** argv) {
   if (std::strcmp(mode, "iconv") == 0) {
     Cp437ToUtf8 converter;
     std::vector<char> out;
-    for (int i = 0; i < times; ++i) sum += static_cast<unsigned>(converter.convert(bytes.data(), bytes.size(), out));
+    for (int i = 0; i < times; ++i)
+      sum += static_cast<unsigned>(converter.convert(bytes.data(), bytes.size(), out));
     return sum == 0 && !bytes.empty() ? 1 : 0;
   }
   for (int i = 0; i < times; ++i) {

@@ -35,15 +35,16 @@ std::string target_text(const Target& t) {
 
 void write_rows(std::FILE* out, const std::vector<Row>& rows, bool header) {
   if (header)
-    std::fprintf(out, "fig\tinput\tmeasure\tmedian\tmin\tmax\tunit\tversus\tratio\tratio_min\tratio_max\ttarget\tverdict\n");
+    std::fprintf(out,
+                 "fig\tinput\tmeasure\tmedian\tmin\tmax\tunit\tversus\tratio\tratio_min\tratio_"
+                 "max\ttarget\tverdict\n");
   for (const Row& r : rows) {
     std::fprintf(out, "%s\t%s\t%s\t%.4g\t%.4g\t%.4g\t%s\t", r.figure.c_str(), r.input.c_str(),
                  r.measure.c_str(), r.value.median, r.value.min, r.value.max, r.unit.c_str());
     if (r.versus.empty())
       std::fprintf(out, "-\t-\t-\t-\t");
     else
-      std::fprintf(out, "%s\t%.3g\t%.3g\t%.3g\t", r.versus.c_str(), r.ratio.median, r.ratio.min,
-                   r.ratio.max);
+      std::fprintf(out, "%s\t%.3g\t%.3g\t%.3g\t", r.versus.c_str(), r.ratio.median, r.ratio.min, r.ratio.max);
     std::fprintf(out, "%s\t%s\n", target_text(r.target).c_str(), verdict(r));
   }
 }

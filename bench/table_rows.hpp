@@ -27,8 +27,8 @@ struct Row {
   std::string measure;  // what was measured
   Spread value;
   std::string unit;
-  std::string versus;   // the peer the ratio is taken against, or empty
-  Spread ratio;         // value / peer
+  std::string versus;  // the peer the ratio is taken against, or empty
+  Spread ratio;        // value / peer
   Target target;
 };
 

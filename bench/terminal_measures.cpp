@@ -83,16 +83,27 @@ std::vector<Row> output_size_rows(const std::vector<NamedInput>& inputs,
   for (const NamedInput& input : inputs) {
     const double size = static_cast<double>(input.bytes.size());
     const double converted = static_cast<double>(iconv_sizes.at(input.name));
-    rows.push_back({"b", input.name, "iconv output", {converted / size, converted / size, converted / size},
-                    "B/input B", "", {}, {}});
+    rows.push_back({"b",
+                    input.name,
+                    "iconv output",
+                    {converted / size, converted / size, converted / size},
+                    "B/input B",
+                    "",
+                    {},
+                    {}});
     for (const ModeInfo& m : modes) {
       CountingSink sink;
       const double out = static_cast<double>(run_terminal(m.mode, input.bytes, sink));
       const double per_byte = out / size;
       const double ratio = out / converted;
-      rows.push_back({"b", input.name, std::string("terminal output, ") + m.label,
-                      {per_byte, per_byte, per_byte}, "B/input B", "iconv output",
-                      {ratio, ratio, ratio}, input.corpus ? m.target : Target{}});
+      rows.push_back({"b",
+                      input.name,
+                      std::string("terminal output, ") + m.label,
+                      {per_byte, per_byte, per_byte},
+                      "B/input B",
+                      "iconv output",
+                      {ratio, ratio, ratio},
+                      input.corpus ? m.target : Target{}});
     }
   }
   return rows;

@@ -24,24 +24,24 @@
 #include <string>
 #include <vector>
 
-#include "console/cp437.hpp"
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
+#include "console/cp437.hpp"
+#include "model_check.hpp"
+#include "support/terminal_replay.hpp"
 #include "vt/colour_table.hpp"
 #include "vt/glyph_table.hpp"
 #include "vt/placement.hpp"
 #include "vt/terminal_display.hpp"
-#include "model_check.hpp"
-#include "support/terminal_replay.hpp"
 
 namespace {
 
 using namespace glimvora;
-using vt::ColourMode;
 using fuzzing::check;
 using testing::ReplayCell;
 using testing::ReplayColour;
 using testing::TerminalReplay;
+using vt::ColourMode;
 
 // Everything the display writes goes straight into the replay terminal.
 class ReplaySink final : public vt::OutputSink {
@@ -162,7 +162,8 @@ struct UserText {
 
 GLIMVORA_CHECKER void preset_user_text(TerminalReplay& replay, const UserText& user) {
   for (int r = 0; r <= user.rows && r < replay.height(); ++r)
-    for (int c = 0; c < (r < user.rows ? replay.width() : user.start_length); ++c) replay.preset(c, r, user_glyph(r));
+    for (int c = 0; c < (r < user.rows ? replay.width() : user.start_length); ++c)
+      replay.preset(c, r, user_glyph(r));
 }
 
 // Nothing of the user's is painted over: each row stays at its place in
@@ -173,8 +174,9 @@ GLIMVORA_CHECKER void check_user_text(const TerminalReplay& replay, const UserTe
   for (int r = 0; r <= user.rows; ++r) {
     const auto index = static_cast<std::size_t>(r);
     for (int c = 0; c < (r < user.rows ? replay.width() : user.start_length); ++c) {
-      const ReplayCell& s = index < scrollback.size() ? scrollback[index][static_cast<std::size_t>(c)]
-                                                      : replay.cell(c, static_cast<int>(index - scrollback.size()));
+      const ReplayCell& s = index < scrollback.size()
+                                ? scrollback[index][static_cast<std::size_t>(c)]
+                                : replay.cell(c, static_cast<int>(index - scrollback.size()));
       check(s.glyph == user_glyph(r) && s.fg == ReplayColour{} && s.bg == ReplayColour{},
             "a cell of the user's earlier output was painted over");
     }
@@ -217,7 +219,8 @@ GLIMVORA_CHECKER void check_terminal(const console::Console& c, const testing::W
     if (t < 0 || t >= g.height) continue;  // a row the terminal cannot show
     for (int col = 0; col < columns; ++col) {
       const console::Cell m = c.cell(col, r);
-      check(shows(replay.cell(col, t), m, written[r], shown), "the terminal shows another cell than the model");
+      check(shows(replay.cell(col, t), m, written[r], shown),
+            "the terminal shows another cell than the model");
     }
   }
   const int row = std::clamp(g.band_top + c.cursor_row(), 0, g.height - 1);
@@ -250,7 +253,8 @@ GLIMVORA_CHECKER void check_beeps(const std::vector<AtBeep>& at_beeps, const Ter
       if (t < 0 || t >= replay.height()) continue;
       for (int col = 0; col < columns; ++col) {
         const ReplayCell& s = screens[k][static_cast<std::size_t>(t) * replay.width() + col];
-        check(shows(s, at_beeps[k].cells[static_cast<std::size_t>(r) * 80 + col], at_beeps[k].written[r], shown),
+        check(shows(s, at_beeps[k].cells[static_cast<std::size_t>(r) * 80 + col], at_beeps[k].written[r],
+                    shown),
               "a beep reached the terminal before what was written before it");
       }
     }
@@ -264,10 +268,12 @@ void check_column_81(const console::Console& c, ansi::AnsiState before, std::uin
   // In a sequence only the commands that go to a place, or move back or
   // right, can leave it; every other byte ends or extends the sequence.
   const bool moving_command = byte != 0 && std::strchr("CDHfJu", byte) != nullptr;
-  const bool keeps = (normal && (byte == 10 || byte == 7 || byte == 9)) || before == ansi::AnsiState::Escape ||
+  const bool keeps = (normal && (byte == 10 || byte == 7 || byte == 9)) ||
+                     before == ansi::AnsiState::Escape ||
                      (before == ansi::AnsiState::Params && !moving_command);
   if (keeps)
-    check(c.cursor_column() == 80 && c.cursor_row() == 24, "the cursor left column 81 on a byte that cannot move it");
+    check(c.cursor_column() == 80 && c.cursor_row() == 24,
+          "the cursor left column 81 on a byte that cannot move it");
 }
 
 }  // namespace
@@ -338,7 +344,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       if (at_81) {
         check_column_81(by_byte, before, data[i]);
         if (before == ansi::AnsiState::Params && data[i] == 'K')
-          check(std::equal(bottom_row.begin(), bottom_row.end(), by_byte.row(24)), "ESC [ K at column 81 cleared cells");
+          check(std::equal(bottom_row.begin(), bottom_row.end(), by_byte.row(24)),
+                "ESC [ K at column 81 cleared cells");
       }
     }
     by_byte.present(false);
@@ -356,7 +363,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const bool flush = choose.next(8) == 0;
     by_block.present(flush);
-    if (flush) check_flushed(by_block, block_mirror, terminal.encoder(), replay, shown[mode], user, repainted);
+    if (flush)
+      check_flushed(by_block, block_mirror, terminal.encoder(), replay, shown[mode], user, repainted);
     fed += block;
     fuzzing::check_same(by_byte, by_byte_ansi, by_block, by_block_ansi);
   }

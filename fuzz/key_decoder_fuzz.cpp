@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
-#include "vt/key_decoder.hpp"
 #include "model_check.hpp"
+#include "vt/key_decoder.hpp"
 
 namespace {
 
-using glimvora::vt::KeyDecoder;
 using glimvora::fuzzing::check;
+using glimvora::vt::KeyDecoder;
 
 void drain(KeyDecoder& decoder, std::vector<int>& keys) {
   while (decoder.has_key()) {

@@ -39,9 +39,11 @@ GLIMVORA_CHECKER inline void check_model(const console::Console& c, const ansi::
   check(state <= 2, "ansi_state is none of Normal, Escape, Params");
   const auto text = ansi.param_text().view();
   check(text.size() <= 255, "param_text longer than 255 characters");
-  for (char ch : text) check((ch >= '0' && ch <= '9') || ch == ';', "param_text holds a character other than digits and ';'");
+  for (char ch : text)
+    check((ch >= '0' && ch <= '9') || ch == ';', "param_text holds a character other than digits and ';'");
   // Only ESC [ starts collecting, and every way out of Params empties it.
-  check(ansi.ansi_state() == ansi::AnsiState::Params || text.empty(), "param_text not empty outside a sequence");
+  check(ansi.ansi_state() == ansi::AnsiState::Params || text.empty(),
+        "param_text not empty outside a sequence");
 }
 
 // Keeps its own copy of the screen, built only from the dirty spans and the
@@ -110,8 +112,8 @@ class MirrorDisplay final : public console::Display {
 };
 
 // Two consoles in the same state, cell for cell.
-GLIMVORA_CHECKER inline void check_same(const console::Console& a, const ansi::Interpreter& ia, const console::Console& b,
-                       const ansi::Interpreter& ib) {
+GLIMVORA_CHECKER inline void check_same(const console::Console& a, const ansi::Interpreter& ia,
+                                        const console::Console& b, const ansi::Interpreter& ib) {
   check(a.cursor_column() == b.cursor_column() && a.cursor_row() == b.cursor_row(), "cursor differs");
   check(a.attr() == b.attr(), "attr differs");
   check(ia.ansi_state() == ib.ansi_state(), "ansi_state differs");

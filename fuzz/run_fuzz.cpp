@@ -84,7 +84,7 @@ GLIMVORA_CHECKER bool safe_as_other(std::string_view line) {
 // The input: one byte of circumstances, up to three arguments each ended by
 // a NUL byte, and the rest as the bytes of the file.
 struct Circumstances {
-  int keys;             // which keys the user presses
+  int keys;  // which keys the user presses
   front::FileKind kind;
   bool missing;
   bool read_error;      // EIO after the first block
@@ -107,7 +107,9 @@ void run(const Input& in, bool utf8, bool link) {
   // What the run is asked to do, as the command line reads.
   const bool usage = arguments.empty() || arguments[0] == "?" || arguments[0] == "/?";
   const bool delete_mode = !usage && (arguments[0] == "/T" || arguments[0] == "/t");
-  const std::string name = usage ? "" : delete_mode ? (arguments.size() > 1 ? arguments[1] : "") : arguments[0];
+  const std::string name = usage         ? ""
+                           : delete_mode ? (arguments.size() > 1 ? arguments[1] : "")
+                                         : arguments[0];
 
   testing::FakeEnvironment environment;
   environment.utf8 = utf8;
@@ -127,7 +129,8 @@ void run(const Input& in, bool utf8, bool link) {
   if (cut != name) environment.add(cut, "decoy");
   if (at.swapped)
     environment.on_close = [&] {
-      if (auto it = environment.files.find(name); it != environment.files.end()) it->second.identity.inode += 1000;
+      if (auto it = environment.files.find(name); it != environment.files.end())
+        it->second.identity.inode += 1000;
     };
 
   const std::vector<int> scripts[4] = {{13}, {}, {0, 13}, {'a', 0, 72, 27, 13}};
@@ -157,9 +160,12 @@ void run(const Input& in, bool utf8, bool link) {
   check(usage ? environment.opened.empty() : environment.opened == std::vector<std::string>{name},
         "the file opened is not the one named");
   int expected = 0;
-  if (usage) expected = 0;
-  else if (!shown) expected = 1;
-  else if (read_fails || at.close_error) expected = EIO;
+  if (usage)
+    expected = 0;
+  else if (!shown)
+    expected = 1;
+  else if (read_fails || at.close_error)
+    expected = EIO;
   else if (delete_mode && !name.empty() && (!may_delete || at.delete_refused))
     expected = 1;
   check(status == expected, "the exit status does not follow from the run");

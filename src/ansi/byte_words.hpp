@@ -25,7 +25,9 @@ inline std::uint64_t load8(const std::uint8_t* p) {
 constexpr std::uint64_t bytes_below(std::uint64_t x, std::uint8_t n) { return (x - n * ones) & ~x & highs; }
 
 // The same for the bytes of x equal to c.
-constexpr std::uint64_t bytes_equal(std::uint64_t x, std::uint8_t c) { return bytes_below(x ^ (c * ones), 1); }
+constexpr std::uint64_t bytes_equal(std::uint64_t x, std::uint8_t c) {
+  return bytes_below(x ^ (c * ones), 1);
+}
 
 // The low n bytes of a word (n 0..8) kept, the rest zero.
 constexpr std::uint64_t low_bytes(std::uint64_t x, int n) {

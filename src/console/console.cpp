@@ -93,8 +93,7 @@ void Console::scroll_window() {
   const int right = std::min<int>(window_max_.column + 1, width_);  // exclusive
   if (left == 0 && right == width_) {
     // Whole rows move: rotate the row order, dirty spans travel with their rows.
-    std::rotate(row_index_.begin() + top, row_index_.begin() + top + 1,
-                row_index_.begin() + bottom + 1);
+    std::rotate(row_index_.begin() + top, row_index_.begin() + top + 1, row_index_.begin() + bottom + 1);
   } else {
     for (int r = top; r < bottom; ++r) {
       std::memcpy(row_ptr(r) + left, row_ptr(r + 1) + left,
@@ -122,9 +121,7 @@ void Console::clear_screen() {
   cursor_row_ = window_min_.row;
 }
 
-void Console::clear_eol() {
-  blank(cursor_row_, cursor_column_, window_max_.column + 1);
-}
+void Console::clear_eol() { blank(cursor_row_, cursor_column_, window_max_.column + 1); }
 
 int Console::read_key() {
   for (;;) {

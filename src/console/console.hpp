@@ -83,8 +83,8 @@ struct Corner {
 
 // What the backend knows when the console starts.
 struct StartState {
-  int width = 80;   // screen columns, 80..max_side
-  int height = 25;  // screen rows, 25..max_side
+  int width = 80;         // screen columns, 80..max_side
+  int height = 25;        // screen rows, 25..max_side
   int cursor_column = 0;  // 0-based place of the cursor on the screen
   int cursor_row = 0;
   Attribute startup_attr = 0x07;
@@ -152,12 +152,8 @@ class Console {
   void write_line(const char* text, int length);
 
   void goto_xy(int column, int row);  // low 8 bits of each count
-  std::uint8_t where_x() const {
-    return static_cast<std::uint8_t>(cursor_column_ - window_min_.column + 1);
-  }
-  std::uint8_t where_y() const {
-    return static_cast<std::uint8_t>(cursor_row_ - window_min_.row + 1);
-  }
+  std::uint8_t where_x() const { return static_cast<std::uint8_t>(cursor_column_ - window_min_.column + 1); }
+  std::uint8_t where_y() const { return static_cast<std::uint8_t>(cursor_row_ - window_min_.row + 1); }
   void clear_screen();
   void clear_eol();
 
@@ -200,9 +196,7 @@ class Console {
  private:
   // After the display took the changes: only the model decides when.
   void mark_clean();
-  Cell* row_ptr(int screen_row) {
-    return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
-  }
+  Cell* row_ptr(int screen_row) { return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_]; }
   const Cell* row_ptr(int screen_row) const {
     return &cells_[static_cast<std::size_t>(row_index_[screen_row]) * width_];
   }

@@ -16,9 +16,7 @@ struct FileIdentity {
   FileKind kind = FileKind::Other;
   std::uint64_t device = 0;
   std::uint64_t inode = 0;
-  bool same_file(const FileIdentity& other) const {
-    return device == other.device && inode == other.inode;
-  }
+  bool same_file(const FileIdentity& other) const { return device == other.device && inode == other.inode; }
 };
 
 // All the run needs of the system besides the console: the input (read

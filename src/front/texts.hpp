@@ -17,8 +17,7 @@ inline constexpr std::string_view utilities =
     "For more useful sysop utilities, BBS doors and more, check out";
 inline constexpr std::string_view web_address = "glimvora.example.org - it's all free!";
 
-inline constexpr std::string_view open_problem =
-    "Glimvora: There has been a problem trying to open ";
+inline constexpr std::string_view open_problem = "Glimvora: There has been a problem trying to open ";
 inline constexpr std::string_view check_request =
     "Please to check that the filename is correct and if the file exists.";
 

@@ -4,12 +4,12 @@
 
 #include "console/console.hpp"
 #include "console/output_lost.hpp"
-#include "posix/terminal.hpp"
+#include "front/viewer.hpp"
 #include "posix/posix_environment.hpp"
 #include "posix/posix_terminal_control.hpp"
 #include "posix/standard_error_line.hpp"
 #include "posix/standard_streams.hpp"
-#include "front/viewer.hpp"
+#include "posix/terminal.hpp"
 
 int main(int argc, char** argv) {
   using namespace glimvora;

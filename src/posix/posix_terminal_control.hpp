@@ -1,6 +1,6 @@
 #pragma once
-#include "posix/terminal.hpp"
 #include "front/terminal_control.hpp"
+#include "posix/terminal.hpp"
 
 namespace glimvora::posix {
 

@@ -21,9 +21,9 @@ namespace glimvora::posix {
 
 using vt::ColourMode;
 using vt::GlyphTable;
+using vt::place_band;
 using vt::Placement;
 using vt::TerminalGeometry;
-using vt::place_band;
 
 namespace {
 

@@ -30,7 +30,8 @@ Glyph glyph_of(const std::string& bytes) {
 bool is_utf8_name(std::string name) {
   std::string folded;
   for (char ch : name)
-    if (ch != '-' && ch != '_') folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+    if (ch != '-' && ch != '_')
+      folded.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
   return folded == "utf8";
 }
 
@@ -90,8 +91,10 @@ GlyphTable glyphs_for_charset(const std::string& codeset) {
     const auto length = static_cast<std::size_t>(out_ptr - out);
     const bool ok = converted != static_cast<std::size_t>(-1) && converted == 0 &&
                     finished != static_cast<std::size_t>(-1) && in_left == 0;
-    if (ok && safe_spelling(out, length)) table[b] = glyph_of(std::string(out, length));
-    else table[b] = unknown;
+    if (ok && safe_spelling(out, length))
+      table[b] = glyph_of(std::string(out, length));
+    else
+      table[b] = unknown;
   }
   iconv_close(cd);
   return table;

@@ -24,7 +24,7 @@ struct SignalShared {
   };
   RestorePlace restore_place[2];
   volatile std::sig_atomic_t restore_index = 0;
-  int wake_write = -1;  // written by a handler to wake the wait for a key
+  int wake_write = -1;                         // written by a handler to wake the wait for a key
   volatile std::sig_atomic_t repaint_due = 0;  // after a resize or a resume
   bool stdout_is_terminal = false;
   // While the program reads the terminal's answers to its questions at

@@ -58,8 +58,7 @@ int TtyKeys::read_key() {
     if (repaint_flag_ != nullptr && *repaint_flag_ != 0) return repaint_due;
     if (ended_ || fd_ < 0) return no_keyboard;
     const bool waiting_on_sequence = decoder_.in_sequence();
-    if (!read_some(waiting_on_sequence ? pause_ms_ : -1) && waiting_on_sequence)
-      decoder_.pause();
+    if (!read_some(waiting_on_sequence ? pause_ms_ : -1) && waiting_on_sequence) decoder_.pause();
   }
 }
 

@@ -103,7 +103,8 @@ void run_art(Input& input, const CanvasOptions& options, CanvasWriter& writer, P
   ansi::Interpreter interpreter(console);
   input.rewind();
   ProgressedInput source(input, progress, rows);
-  if (const int error = front::stream_input(source, interpreter, console); error != 0) input.read_failed(error);
+  if (const int error = front::stream_input(source, interpreter, console); error != 0)
+    input.read_failed(error);
   rows.final_screen(console);
 }
 

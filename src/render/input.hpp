@@ -36,7 +36,6 @@ class Input final : public front::InputSource {
   [[noreturn]] void read_failed(int error) const;
 
  private:
-
   std::string name_;
   std::unique_ptr<std::FILE, int (*)(std::FILE*)> owned_{nullptr, &std::fclose};
   std::FILE* file_ = nullptr;  // owned_, or standard input itself
@@ -48,4 +47,3 @@ class Input final : public front::InputSource {
 };
 
 }  // namespace glimvora::render
-

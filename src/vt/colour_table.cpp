@@ -30,8 +30,7 @@ ColourMode colour_mode_for(const char* colorterm, const char* term) {
     const std::string_view ct = colorterm;
     if (ct == "truecolor" || ct == "24bit") return ColourMode::TrueColour;
   }
-  if (term && std::string_view(term).find("256color") != std::string_view::npos)
-    return ColourMode::Xterm256;
+  if (term && std::string_view(term).find("256color") != std::string_view::npos) return ColourMode::Xterm256;
   return ColourMode::Sixteen;
 }
 

@@ -28,14 +28,24 @@ int common_final(std::uint8_t final_byte) {
 // The scan code of CSI n ~ (vt220 and xterm numbering); 0 if none.
 int tilde_key(int n) {
   switch (n) {
-    case 1: case 7: return key_home;
+    case 1:
+    case 7: return key_home;
     case 2: return key_insert;
     case 3: return key_delete;
-    case 4: case 8: return key_end;
+    case 4:
+    case 8: return key_end;
     case 5: return key_page_up;
     case 6: return key_page_down;
-    case 11: case 12: case 13: case 14: case 15: return key_f1 + (n - 11);  // F1-F5
-    case 17: case 18: case 19: case 20: case 21: return key_f1 + 5 + (n - 17);  // F6-F10
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return key_f1 + (n - 11);  // F1-F5
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return key_f1 + 5 + (n - 17);  // F6-F10
     case 23: return key_f11;
     case 24: return key_f12;
     default: return 0;
@@ -88,8 +98,7 @@ void KeyDecoder::ground(std::uint8_t byte) {
 
 void KeyDecoder::sequence(std::uint8_t byte) {
   switch (state_) {
-    case State::Ground:
-      break;
+    case State::Ground: break;
     case State::Escape:
       if (byte == '[' || byte == 'O') {
         state_ = byte == '[' ? State::Csi : State::Ss3;

@@ -47,7 +47,7 @@ class KeyDecoder {
   State state_ = State::Ground;
   char params_[max_params] = {};
   int param_length_ = 0;
-  bool odd_ = false;  // a byte no key uses: private marker, intermediate, overflow
+  bool odd_ = false;         // a byte no key uses: private marker, intermediate, overflow
   std::uint8_t marker_ = 0;  // a private marker (< = > ?) right after the CSI
   bool intermediate_ = false;
   std::deque<int> keys_;

@@ -6,10 +6,10 @@
 namespace glimvora::vt {
 
 using console::background_of;
-using console::Corner;
-using console::Span;
 using console::blinks;
+using console::Corner;
 using console::foreground_of;
+using console::Span;
 
 namespace {
 
@@ -46,7 +46,8 @@ TerminalEncoder::TerminalEncoder(const GlyphTable& glyphs, ColourMode mode, int 
       row_state_(static_cast<std::size_t>(model_height), RowState::Foreign) {
   geometry_.user_rows = std::clamp(geometry_.user_rows, 0, model_height);
   const SgrTable table = sgr_table_for(mode);
-  for (int i = 0; i < 16; ++i) foreground_[i] = piece_of(table.foreground[i].text, table.foreground[i].length);
+  for (int i = 0; i < 16; ++i)
+    foreground_[i] = piece_of(table.foreground[i].text, table.foreground[i].length);
   for (int i = 0; i < 8; ++i) background_[i] = piece_of(table.background[i].text, table.background[i].length);
   blink_[0] = piece_of("25", 2);
   blink_[1] = piece_of("5", 1);
@@ -108,7 +109,8 @@ char* TerminalEncoder::compose_colour(char* out, int old, Attribute a) const {
 // quick path needs no room for this one.
 void TerminalEncoder::learn_colour_change(ColourChange& change, std::uint16_t key) const {
   char text[sizeof change.text + sizeof(Piece::text)];
-  const std::size_t length = static_cast<std::size_t>(compose_colour(text, key >> 8, static_cast<Attribute>(key & 0xFF)) - text);
+  const std::size_t length =
+      static_cast<std::size_t>(compose_colour(text, key >> 8, static_cast<Attribute>(key & 0xFF)) - text);
   std::memcpy(change.text, text, sizeof change.text);
   change.length = static_cast<std::uint8_t>(length);
   change.key = key;

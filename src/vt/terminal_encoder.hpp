@@ -153,13 +153,13 @@ class TerminalEncoder {
   GlyphTable glyphs_;
   Piece foreground_[16];
   Piece background_[8];
-  Piece blink_[2];  // blink off, on
+  Piece blink_[2];                                  // blink off, on
   std::array<ColourChange, 256> colour_changes_{};  // direct-mapped by a hash of the key
   int model_width_;
   int model_height_;
   TerminalGeometry geometry_;
-  int columns_;      // model columns shown: min(model width, terminal width)
-  bool can_erase_;   // the picture's right edge is the terminal's
+  int columns_;     // model columns shown: min(model width, terminal width)
+  bool can_erase_;  // the picture's right edge is the terminal's
   OutputBuffer output_;
 
   std::vector<std::uint32_t> shadow_;  // per model cell: glyph | attr << 8, or unknown

@@ -24,7 +24,8 @@ void expect_canvas_row(const std::vector<std::vector<PaneCell>>& cells, int row,
   std::vector<bool> covered(80, false);
   for (const auto& [column, text] : texts) {
     expect_cells(cells, row, column, text, attr, Mode::TrueColour);
-    for (std::size_t i = 0; i < characters(text).size(); ++i) covered[static_cast<std::size_t>(column - 1) + i] = true;
+    for (std::size_t i = 0; i < characters(text).size(); ++i)
+      covered[static_cast<std::size_t>(column - 1) + i] = true;
   }
   int faults = 0;
   for (std::size_t c = 0; c < 80; ++c) {
@@ -89,7 +90,8 @@ TEST(Canvas, AScreenClearedAtOnceIsBlackAndTheUsersOutputGoesIntoTheScrollbackWh
     // Every line of the user's output, in order, once.
     std::vector<std::string> numbers;
     for (const auto& line : t.rows(true))
-      if (!line.empty() && std::all_of(line.begin(), line.end(), [](unsigned char ch) { return std::isdigit(ch); }))
+      if (!line.empty() &&
+          std::all_of(line.begin(), line.end(), [](unsigned char ch) { return std::isdigit(ch); }))
         numbers.push_back(line);
     ASSERT_EQ(numbers.size(), 50u) << t.capture(false, true);
     for (int n = 1; n <= 50; ++n) EXPECT_EQ(numbers[static_cast<std::size_t>(n - 1)], std::to_string(n));
@@ -113,8 +115,8 @@ TEST(Canvas, ResizesDuringTheWaitLeaveEachRowOfThePictureOnceInTheScrollback) {
   const auto all = t.rows(true);
   // The title box left the screen as the demo scrolled; the rest of it was
   // on the screen during both repaints. Each row by its start.
-  for (const char* start : {"║   glimvora  ANSI art viewer", " bg 0 ", " bg 7 ", " shades ", "   blinking: press Enter",
-                            " 01 ░", " 09 ░", " 16 ░", " the end"}) {
+  for (const char* start : {"║   glimvora  ANSI art viewer", " bg 0 ", " bg 7 ", " shades ",
+                            "   blinking: press Enter", " 01 ░", " 09 ░", " 16 ░", " the end"}) {
     const auto count = std::count_if(all.begin(), all.end(),
                                      [&](const std::string& row) { return row.rfind(start, 0) == 0; });
     EXPECT_EQ(count, 1) << "\"" << start << "\" in\n" << t.capture(false, true);

@@ -23,9 +23,7 @@ using testing::Tmux;
   } while (0)
 
 inline std::string program() { return GLIMVORA_BINARY_DIR "/glimvora"; }
-inline std::string fixture(const std::string& name) {
-  return GLIMVORA_SOURCE_DIR "/tests/fixtures/" + name;
-}
+inline std::string fixture(const std::string& name) { return GLIMVORA_SOURCE_DIR "/tests/fixtures/" + name; }
 
 // The program with its arguments as a sh command line.
 inline std::string viewer(const std::vector<std::string>& arguments) {
@@ -62,9 +60,9 @@ inline constexpr ModeSetting colour_modes[] = {
     {"16 colours", "xterm", "", Mode::Sixteen},
 };
 
-inline constexpr std::uint32_t vga[16] = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
+inline constexpr std::uint32_t vga[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
+                                          0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
+                                          0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
 // ANSI colour order (red 1, ..., blue 4) to the PC's colour numbers.
 inline constexpr int pc_of_ansi[8] = {0, 4, 2, 6, 1, 5, 3, 7};
 
@@ -126,8 +124,7 @@ inline std::vector<std::string> characters(const std::string& utf8) {
 // colours of `attr` (PC layout) and blinking where its bit 7 says so.
 inline void expect_cells(const std::vector<std::vector<PaneCell>>& rows, int row, int column,
                          const std::string& text, int attr, Mode mode) {
-  SCOPED_TRACE(::testing::Message()
-               << "row " << row << " column " << column << " \"" << text << "\"");
+  SCOPED_TRACE(::testing::Message() << "row " << row << " column " << column << " \"" << text << "\"");
   ASSERT_LE(static_cast<std::size_t>(row), rows.size());
   const auto& cells = rows[static_cast<std::size_t>(row - 1)];
   const auto chars = characters(text);

@@ -36,9 +36,8 @@ TEST(Exit, TerminalSettingsAreAsBeforeAfterEveryEnd) {
   };
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const auto& c : cases) {
-    panes.push_back(
-        std::make_unique<Tmux>(with_art(pane("stty -g > before; " + viewer(c.arguments) +
-                                             c.redirect + "; s=$?; stty -g > after; (exit $s)"))));
+    panes.push_back(std::make_unique<Tmux>(with_art(pane(
+        "stty -g > before; " + viewer(c.arguments) + c.redirect + "; s=$?; stty -g > after; (exit $s)"))));
   }
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const auto& c = cases[i];
@@ -73,7 +72,10 @@ TEST(Exit, TheNextLineStartsAtColumn1BelowWhatWasShownOnEveryWayOut) {
       {"Ctrl-C", {"XYZ.ANS"}, "", {"C-c"}, "   xyz"},
       {"a Runtime error line", {"/T"}, " < .", {}, "Runtime error 21 reading standard input: Is a directory"},
       {"the usage screen", {}, "", {}, ""},
-      {"the open-failure screen", {"MISSING.ANS"}, "", {},
+      {"the open-failure screen",
+       {"MISSING.ANS"},
+       "",
+       {},
        "Please to check that the filename is correct and if the file exists."},
   };
   std::vector<std::unique_ptr<Tmux>> panes;

@@ -15,8 +15,8 @@ TEST(Wait, OtherKeysDoNotEndItNorShowAndEnterDoes) {
   const std::string before = t.wait_stable();
   // Arrows and other keys that send sequences, a lone Esc, letters, Tab,
   // Backspace, Space, Ctrl-D, and Ctrl-J (a line feed, not a carriage return).
-  t.send_keys({"Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1",
-               "F5", "F10", "F12"});
+  t.send_keys(
+      {"Up", "Down", "Left", "Right", "Home", "End", "PPage", "NPage", "IC", "DC", "F1", "F5", "F10", "F12"});
   t.send_keys({"Escape"});
   t.send_text("xyz q");
   t.send_keys({"Tab", "BSpace", "C-d", "C-j", "M-a"});
@@ -61,8 +61,7 @@ TEST(DeleteMode, DeletesTheFileOnlyAfterEnter) {
     options.prepare = [&](const std::string& dir) {
       ASSERT_EQ(std::system(("mkdir -p " + testing::shell_quote(dir + "/" + deep)).c_str()), 0);
       copy_file(fixture("colours_moves_erases.ans"), dir + "/" + c.name);
-      if (c.name.size() > 255)
-        copy_file(fixture("tall_40_rows.ans"), dir + "/" + c.name.substr(0, 255));
+      if (c.name.size() > 255) copy_file(fixture("tall_40_rows.ans"), dir + "/" + c.name.substr(0, 255));
     };
     Tmux t(options);
     const std::string art = t.dir() + "/" + c.name;

@@ -52,8 +52,7 @@ TEST(Picture, ColoursMovesAndErasesGiveTheExactCellsInEveryColourMode) {
 
   std::vector<std::unique_ptr<Tmux>> panes;
   for (const auto& mode : colour_modes)
-    panes.push_back(
-        std::make_unique<Tmux>(pane(viewer({fixture("colours_moves_erases.ans")}), 25, mode)));
+    panes.push_back(std::make_unique<Tmux>(pane(viewer({fixture("colours_moves_erases.ans")}), 25, mode)));
   for (std::size_t i = 0; i < panes.size(); ++i) {
     const ModeSetting& mode = colour_modes[i];
     SCOPED_TRACE(mode.name);

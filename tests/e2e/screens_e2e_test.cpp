@@ -80,8 +80,7 @@ TEST(OpenFailureScreen, NamesTheFileInItsColoursAndEndsWithStatus1) {
     ASSERT_EQ(t.wait_exit(), 1);
     const auto text = t.rows();
     const std::string message = "Glimvora: There has been a problem trying to open " + c.name + ".";
-    const std::string request =
-        "Please to check that the filename is correct and if the file exists.";
+    const std::string request = "Please to check that the filename is correct and if the file exists.";
     EXPECT_EQ(text[0], "");
     EXPECT_EQ(text[1], message);
     EXPECT_EQ(text[2], "");

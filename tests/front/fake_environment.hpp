@@ -89,7 +89,7 @@ class FakeEnvironment final : public front::Environment {
 
   std::map<std::string, File> files;  // "" is standard input
   std::vector<std::string> opened;    // the names, in the order opened
-  std::vector<std::string> deleted;  // every attempt, successful or not
+  std::vector<std::string> deleted;   // every attempt, successful or not
   std::vector<std::size_t> read_sizes;
   int closes = 0;
   std::function<void()> on_close;  // for changes while the run waits

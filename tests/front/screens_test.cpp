@@ -33,10 +33,8 @@ void expect_screen(const console::Console& c, int first_row, const std::vector<L
     for (int col = 0; col < 80; ++col) {
       const console::Cell cell = c.cell(col, row);
       if (col < static_cast<int>(text.size())) {
-        ASSERT_EQ(cell.glyph, static_cast<std::uint8_t>(text[col]))
-            << "row " << row << " col " << col;
-        ASSERT_EQ(cell.attr, (startup & 0x70) | lines[index].foreground)
-            << "row " << row << " col " << col;
+        ASSERT_EQ(cell.glyph, static_cast<std::uint8_t>(text[col])) << "row " << row << " col " << col;
+        ASSERT_EQ(cell.attr, (startup & 0x70) | lines[index].foreground) << "row " << row << " col " << col;
       } else {
         ASSERT_EQ(cell, (console::Cell{' ', 0x07})) << "row " << row << " col " << col;
       }
@@ -120,8 +118,7 @@ TEST(OpenFailureScreen, CutsTheMessageLineAt255BytesAndWrapsIt) {
     SCOPED_TRACE(::testing::Message() << "name of " << c.name_length << " bytes");
     std::string name;
     for (std::size_t i = 0; i < c.name_length; ++i) name.push_back(static_cast<char>('a' + i % 26));
-    const std::string message =
-        prefix + name.substr(0, c.shown_name_bytes) + (c.full_stop ? "." : "");
+    const std::string message = prefix + name.substr(0, c.shown_name_bytes) + (c.full_stop ? "." : "");
     ASSERT_LE(message.size(), 255u);
 
     Model m({80, 25, 0, 0, 0x1F});
@@ -133,10 +130,8 @@ TEST(OpenFailureScreen, CutsTheMessageLineAt255BytesAndWrapsIt) {
     }
     // Nothing after the message on its last row, nor on the rows up to the request.
     for (std::size_t i = message.size(); i < 80u * (c.request_row - 1); ++i)
-      ASSERT_EQ(m.console.cell(static_cast<int>(i % 80), 1 + static_cast<int>(i / 80)).glyph, ' ')
-          << i;
-    const std::string request =
-        "Please to check that the filename is correct and if the file exists.";
+      ASSERT_EQ(m.console.cell(static_cast<int>(i % 80), 1 + static_cast<int>(i / 80)).glyph, ' ') << i;
+    const std::string request = "Please to check that the filename is correct and if the file exists.";
     for (std::size_t i = 0; i < request.size(); ++i) {
       const auto cell = m.console.cell(static_cast<int>(i), c.request_row);
       ASSERT_EQ(cell.glyph, static_cast<std::uint8_t>(request[i])) << i;

@@ -51,10 +51,8 @@ TEST(CommandLine, ArgumentsChooseTheScreenTheFileAndTheDeletion) {
     std::string shown;
     for (const auto& a : c.arguments) shown += "[" + a + "]";
     SCOPED_TRACE(shown);
-    const std::map<std::string, std::string> contents = {{"A.ANS", "picture A"},
-                                                         {"B.ANS", "picture B"},
-                                                         {"ART", "picture ART"},
-                                                         {"", "from standard input"}};
+    const std::map<std::string, std::string> contents = {
+        {"A.ANS", "picture A"}, {"B.ANS", "picture B"}, {"ART", "picture ART"}, {"", "from standard input"}};
     Harness h;
     for (const auto& [name, bytes] : contents) h.environment.add(name, bytes);
 
@@ -68,8 +66,7 @@ TEST(CommandLine, ArgumentsChooseTheScreenTheFileAndTheDeletion) {
         EXPECT_EQ(h.keys.reads, 0);
         break;
       case Shows::OpenFailure:
-        EXPECT_EQ(h.text(1),
-                  "Glimvora: There has been a problem trying to open " + c.opened[0] + ".");
+        EXPECT_EQ(h.text(1), "Glimvora: There has been a problem trying to open " + c.opened[0] + ".");
         EXPECT_EQ(h.keys.reads, 0);  // no wait
         break;
       case Shows::File:
@@ -268,8 +265,7 @@ TEST(Failures, AReadOrCloseErrorEndsWithItsNumberAndDeletesNothing) {
     } else {
       EXPECT_EQ(h.events, "restore;");
     }
-    EXPECT_EQ(static_cast<std::size_t>(h.console.where_x() + 80 * (h.console.where_y() - 1) - 1),
-              shown);
+    EXPECT_EQ(static_cast<std::size_t>(h.console.where_x() + 80 * (h.console.where_y() - 1) - 1), shown);
   }
 }
 
@@ -315,22 +311,15 @@ TEST(Failures, DeleteModeDeletesOnlyTheRegularFileThatWasShown) {
     h.environment.add("A.ANS", "A").identity.kind = c.kind;
     h.environment.on_close = [&] {
       switch (c.change) {
-        case Change::None:
-          break;
-        case Change::Gone:
-          h.environment.files.erase("A.ANS");
-          break;
-        case Change::Swapped:
-          h.environment.add("A.ANS", "B");
-          break;
+        case Change::None: break;
+        case Change::Gone: h.environment.files.erase("A.ANS"); break;
+        case Change::Swapped: h.environment.add("A.ANS", "B"); break;
         case Change::SwappedForDirectory: {
           const auto inode = h.environment.files["A.ANS"].identity.inode;
           h.environment.files["A.ANS"].identity = {FileKind::Directory, 1, inode};
           break;
         }
-        case Change::ReadOnlyDirectory:
-          h.environment.files["A.ANS"].delete_error = EACCES;
-          break;
+        case Change::ReadOnlyDirectory: h.environment.files["A.ANS"].delete_error = EACCES; break;
         case Change::NameIsALink: h.environment.files["A.ANS"].link = true; break;
       }
     };
@@ -349,9 +338,7 @@ TEST(Failures, WithoutAKeyboardTheWaitEndsAndNothingIsDeleted) {
     const char* message;
   } cases[] = {
       {{"A.ANS"}, 0, ""},
-      {{"/T", "A.ANS"},
-       1,
-       "glimvora: A.ANS not deleted: there is no keyboard to confirm it with Enter\n"},
+      {{"/T", "A.ANS"}, 1, "glimvora: A.ANS not deleted: there is no keyboard to confirm it with Enter\n"},
       {{"/T"}, 0, ""},  // standard input: there was nothing to delete
   };
   for (const auto& c : cases) {

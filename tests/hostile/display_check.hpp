@@ -7,13 +7,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/cp437.hpp"
 #include "ansi/interpreter.hpp"
 #include "console/console.hpp"
-#include "vt/glyph_table.hpp"
-#include "vt/terminal_display.hpp"
+#include "console/cp437.hpp"
 #include "support/scripted_keys.hpp"
 #include "support/terminal_replay.hpp"
+#include "vt/glyph_table.hpp"
+#include "vt/terminal_display.hpp"
 
 namespace glimvora::hostile {
 
@@ -64,7 +64,8 @@ inline void expect_safe_and_faithful(const ShownFile& shown) {
       const console::Cell m = shown.console.cell(c, r);
       const char32_t g = replay.cell(c, r).glyph;
       if (g == 0) {
-        EXPECT_TRUE((m == console::Cell{' ', 0x07})) << "a changed cell was never painted at " << c << "," << r;
+        EXPECT_TRUE((m == console::Cell{' ', 0x07}))
+            << "a changed cell was never painted at " << c << "," << r;
       } else {
         EXPECT_EQ(g, console::cp437_code_point(m.glyph)) << "at column " << c << " row " << r;
       }

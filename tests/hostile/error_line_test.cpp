@@ -59,8 +59,8 @@ TEST(ErrorLine, ControlBytesOfANameShowAsQuestionMarks) {
       {"read error", false, [](testing::FakeEnvironment::File& f) { f.read_error = EIO; },
        "Runtime error 5 reading ", ": Input/output error\n"},
       {"not a regular file", true,
-       [](testing::FakeEnvironment::File& f) { f.identity.kind = front::FileKind::Other; }, "glimvora: ",
-       " not deleted: it is not a regular file\n"},
+       [](testing::FakeEnvironment::File& f) { f.identity.kind = front::FileKind::Other; },
+       "glimvora: ", " not deleted: it is not a regular file\n"},
       {"deletion fails", true, [](testing::FakeEnvironment::File& f) { f.delete_error = EACCES; },
        "glimvora: cannot delete ", ": Permission denied\n"},
   };

@@ -65,7 +65,8 @@ TEST(Faults, AFileThatCannotBeShownGivesTheOpenFailureScreen) {
                       ::mkdir((dir + "/folder").c_str(), 0777);
                     }});
     ASSERT_EQ(run.wait_exit(), 1) << run.errors();
-    EXPECT_TRUE(screen_has(run, "problem trying to open " + c.arguments.back() + ".")) << run.tmux().capture();
+    EXPECT_TRUE(screen_has(run, "problem trying to open " + c.arguments.back() + "."))
+        << run.tmux().capture();
     EXPECT_TRUE(exists(run.dir() + "/" + c.left));
     expect_terminal_restored(run);
   }
@@ -73,11 +74,11 @@ TEST(Faults, AFileThatCannotBeShownGivesTheOpenFailureScreen) {
 
 TEST(Faults, AFifoWithoutAWriterWaitsUntilCtrlC) {
   GLIMVORA_REQUIRE_TMUX();
-  for (const auto& arguments : {std::vector<std::string>{"pipe.ans"}, std::vector<std::string>{"/T", "pipe.ans"}}) {
+  for (const auto& arguments :
+       {std::vector<std::string>{"pipe.ans"}, std::vector<std::string>{"/T", "pipe.ans"}}) {
     SCOPED_TRACE(arguments.size());
-    HostileRun run({.arguments = arguments, .prepare = [](const std::string& dir) {
-                      ::mkfifo((dir + "/pipe.ans").c_str(), 0644);
-                    }});
+    HostileRun run({.arguments = arguments,
+                    .prepare = [](const std::string& dir) { ::mkfifo((dir + "/pipe.ans").c_str(), 0644); }});
     run.pid();
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(run.running()) << "it did not wait for a writer";
@@ -94,8 +95,10 @@ TEST(Faults, AnEndlessDeviceIsShownInConstantMemoryUntilCtrlC) {
   // device made in the run's own directory, never on the real one.
   const bool root = ::geteuid() == 0;
   std::vector<std::vector<std::string>> runs = {{"/dev/zero"}};
-  if (root) runs.push_back({"/T", "zero"});
-  else std::cout << "[ SKIPPED  ] delete mode on a device node: mknod needs root\n";
+  if (root)
+    runs.push_back({"/T", "zero"});
+  else
+    std::cout << "[ SKIPPED  ] delete mode on a device node: mknod needs root\n";
   for (const auto& arguments : runs) {
     SCOPED_TRACE(arguments.back());
     HostileRun run({.arguments = arguments, .prepare = [](const std::string& dir) {
@@ -148,14 +151,19 @@ TEST(Faults, AFileTruncatedOrRemovedWhileShown) {
     HostileRun run({.arguments = c.arguments, .prepare = [](const std::string& dir) {
                       with_art("ART.ANS")(dir);
                       std::string lines;
-                      for (int i = 0; i < 200000; ++i) lines += "\x1b[3" + std::to_string(i % 8) + "mrow " + std::to_string(i) + "\r\n";
+                      for (int i = 0; i < 200000; ++i)
+                        lines += "\x1b[3" + std::to_string(i % 8) + "mrow " + std::to_string(i) + "\r\n";
                       write_file(dir + "/long.ans", lines);
                     }});
     const std::string path = run.dir() + "/" + c.arguments.back();
-    if (c.during_wait) ASSERT_TRUE(screen_has(run, "PICTURE shown")) << run.tmux().capture();
-    else ASSERT_TRUE(screen_has(run, "row ")) << run.tmux().capture();
-    if (c.remove) ::unlink(path.c_str());
-    else ::truncate(path.c_str(), 0);
+    if (c.during_wait)
+      ASSERT_TRUE(screen_has(run, "PICTURE shown")) << run.tmux().capture();
+    else
+      ASSERT_TRUE(screen_has(run, "row ")) << run.tmux().capture();
+    if (c.remove)
+      ::unlink(path.c_str());
+    else
+      ::truncate(path.c_str(), 0);
     // Other files are never touched.
     write_file(run.dir() + "/other.ans", art);
     std::this_thread::sleep_for(300ms);
@@ -174,10 +182,11 @@ TEST(Faults, ADeletionThatFailsIsReportedWithStatus1) {
   GLIMVORA_REQUIRE_TMUX();
   if (const std::string why = unprivileged_unavailable(); !why.empty()) GTEST_SKIP() << why;
   // The file's folder is not writable by the user who runs the program.
-  HostileRun run({.arguments = {"/T", "kept/ART.ANS"}, .unprivileged = true, .prepare = [](const std::string& dir) {
-                    ::mkdir((dir + "/kept").c_str(), 0755);
-                    with_art("kept/ART.ANS")(dir);
-                  }});
+  HostileRun run(
+      {.arguments = {"/T", "kept/ART.ANS"}, .unprivileged = true, .prepare = [](const std::string& dir) {
+         ::mkdir((dir + "/kept").c_str(), 0755);
+         with_art("kept/ART.ANS")(dir);
+       }});
   ASSERT_TRUE(screen_has(run, "PICTURE shown")) << run.tmux().capture();
   run.tmux().send_keys({"Enter"});
   ASSERT_EQ(run.wait_exit(), 1);
@@ -335,14 +344,17 @@ TEST(HostileNames, AreOpenedAndDeletedWhole) {
   std::string long_name;
   for (int i = 0; i < 19; ++i) long_name += std::string(199, static_cast<char>('a' + i)) + "/";
   long_name += std::string(4000 - long_name.size() - 4, 'z') + ".ans";
-  const std::string names[] = {"art\xff\xfe.ans", "-x.ans", "--help", "my \"art\" 'x'.ans", " lead and trail ", long_name};
+  const std::string names[] = {"art\xff\xfe.ans",    "-x.ans",           "--help",
+                               "my \"art\" 'x'.ans", " lead and trail ", long_name};
   for (const auto& name : names) {
     for (bool remove : {false, true}) {
-      SCOPED_TRACE(::testing::Message() << name.size() << "-byte name " << name.substr(0, 20) << (remove ? ", delete mode" : ""));
+      SCOPED_TRACE(::testing::Message()
+                   << name.size() << "-byte name " << name.substr(0, 20) << (remove ? ", delete mode" : ""));
       std::vector<std::string> arguments = {name};
       if (remove) arguments.insert(arguments.begin(), "/T");
       HostileRun run({.arguments = arguments, .prepare = [name](const std::string& dir) {
-                        for (std::size_t slash = name.find('/'); slash != std::string::npos; slash = name.find('/', slash + 1))
+                        for (std::size_t slash = name.find('/'); slash != std::string::npos;
+                             slash = name.find('/', slash + 1))
                           ::mkdir((dir + "/" + name.substr(0, slash)).c_str(), 0755);
                         ASSERT_EQ(::chdir(dir.c_str()), 0);
                         write_file(name, art);

@@ -26,11 +26,10 @@ using testing::shell_quote;
 using testing::Tmux;
 using namespace std::chrono_literals;
 
-#define GLIMVORA_REQUIRE_TMUX()                                                  \
-  do {                                                                           \
-    if (const std::string why = ::glimvora::testing::Tmux::unavailable_reason(); \
-        !why.empty())                                                            \
-      GTEST_SKIP() << why;                                                       \
+#define GLIMVORA_REQUIRE_TMUX()                                                                \
+  do {                                                                                         \
+    if (const std::string why = ::glimvora::testing::Tmux::unavailable_reason(); !why.empty()) \
+      GTEST_SKIP() << why;                                                                     \
   } while (0)
 
 inline std::string program() { return GLIMVORA_BINARY_DIR "/glimvora"; }
@@ -41,8 +40,8 @@ constexpr int nobody = 65534;
 // Empty when this machine can run the program as an unprivileged user.
 inline std::string unprivileged_unavailable() {
   if (::geteuid() != 0) return "not root, so setpriv cannot switch to an unprivileged user";
-  const auto r = testing::run_process({"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups",
-                                       "test", "-x", program()});
+  const auto r = testing::run_process(
+      {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "test", "-x", program()});
   if (r.status != 0) return "the program is not executable by uid 65534 (" + program() + ")";
   return "";
 }
@@ -131,7 +130,9 @@ class HostileRun {
   }
 
   // The pane's terminal, as the program sees it now (stty -g).
-  std::string tty() { return trim(tmux_.tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}).output); }
+  std::string tty() {
+    return trim(tmux_.tmux({"display-message", "-p", "-t", "main", "#{pane_tty}"}).output);
+  }
   std::string stty_now(bool all = false) {
     return trim(testing::run_process({"stty", "-F", tty(), all ? "-a" : "-g"}).output);
   }
@@ -208,12 +209,13 @@ class HostileRun {
     if (o.start_in_background) {
       run += " &\nsleep 0.3\nfg > /dev/null; echo $? > \"$PWD/code\"";
     } else if (o.job_control) {
-      run += "\ns=$?\n"
-             "while [ $s -eq 148 ]; do\n"
-             "  until [ -e \"$PWD/resume\" ]; do sleep 0.05; done; rm -f \"$PWD/resume\"\n"
-             "  fg > /dev/null; s=$?\n"
-             "done\n"
-             "echo $s > \"$PWD/code\"";
+      run +=
+          "\ns=$?\n"
+          "while [ $s -eq 148 ]; do\n"
+          "  until [ -e \"$PWD/resume\" ]; do sleep 0.05; done; rm -f \"$PWD/resume\"\n"
+          "  fg > /dev/null; s=$?\n"
+          "done\n"
+          "echo $s > \"$PWD/code\"";
     } else {
       run += "; echo $? > \"$PWD/code\"";
     }
@@ -247,7 +249,9 @@ inline void expect_terminal_restored(HostileRun& run) {
   bool found = false;
   for (const auto& row : run.tmux().capture_cells()) {
     std::size_t at = 0;
-    while (at + 5 <= row.size() && !(row[at].text == "[" && row[at + 1].text == "e" && row[at + 4].text == "]")) ++at;
+    while (at + 5 <= row.size() &&
+           !(row[at].text == "[" && row[at + 1].text == "e" && row[at + 4].text == "]"))
+      ++at;
     if (at + 5 > row.size()) continue;
     found = true;
     const auto& cell = row[at];

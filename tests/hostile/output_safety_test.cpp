@@ -6,9 +6,9 @@
 #include <iterator>
 #include <string>
 
-#include "posix/terminal_environment.hpp"
 #include "console/cp437.hpp"
 #include "display_check.hpp"
+#include "posix/terminal_environment.hpp"
 
 namespace glimvora::hostile {
 namespace {
@@ -44,7 +44,8 @@ TEST(DisplayOutput, AByteWithoutMeaningIsShownAsItsCodePage437Character) {
     const bool acts = b == 7 || b == 8 || b == 9 || b == 10 || b == 12 || b == 13 || b == 27;
     const char32_t shown_glyph = replay.cell(0, 0).glyph;
     if (acts) {
-      EXPECT_TRUE(shown_glyph == 0 || shown_glyph == U' ') << "drew " << static_cast<std::uint32_t>(shown_glyph);
+      EXPECT_TRUE(shown_glyph == 0 || shown_glyph == U' ')
+          << "drew " << static_cast<std::uint32_t>(shown_glyph);
     } else {
       EXPECT_EQ(shown_glyph, console::cp437_code_point(static_cast<std::uint8_t>(b)));
     }
@@ -77,16 +78,34 @@ TEST(DisplayOutput, TerminalAttackSequencesArriveAsPlainGlyphs) {
       {"APC", "\x1b_payload\x1b\\", "payload", 0},
       {"PM", "\x1b^payload\x1b\\", "payload", 0},
       {"SOS", "\x1bXpayload\x1b\\", "payload", 0},
-      {"C1 CSI raw: cursor report request", "\x9b" "6n", "¢6n", 0},
-      {"C1 OSC raw: title", "\x9d" "0;pwned\x07", "¥0;pwned", 1},
-      {"C1 DCS and ST raw", "\x90" "$qm\x9c", "É$qm£", 0},
-      {"C1 CSI as UTF-8", "\xc2\x9b" "6n", "┬¢6n", 0},
-      {"C1 OSC as UTF-8", "\xc2\x9d" "0;pwned\x07", "┬¥0;pwned", 1},
+      {"C1 CSI raw: cursor report request",
+       "\x9b"
+       "6n",
+       "¢6n", 0},
+      {"C1 OSC raw: title",
+       "\x9d"
+       "0;pwned\x07",
+       "¥0;pwned", 1},
+      {"C1 DCS and ST raw",
+       "\x90"
+       "$qm\x9c",
+       "É$qm£", 0},
+      {"C1 CSI as UTF-8",
+       "\xc2\x9b"
+       "6n",
+       "┬¢6n", 0},
+      {"C1 OSC as UTF-8",
+       "\xc2\x9d"
+       "0;pwned\x07",
+       "┬¥0;pwned", 1},
       {"cursor position report request", "\x1b[6n", "", 0},
       {"device attributes request", "\x1b[>c", "c", 0},
       {"title report request", "\x1b[21t", "", 0},
       {"alternate screen and mouse reports", "\x1b[?1049h\x1b[?1000h", "1049h1000h", 0},
-      {"full reset", "\x1b" "c", "", 0},
+      {"full reset",
+       "\x1b"
+       "c",
+       "", 0},
       {"keypad and charset switch", "\x1b=\x1b(0q", "0q", 0},
   };
   for (const auto& c : cases) {
@@ -116,8 +135,8 @@ bool holds_control(const vt::Glyph& g, bool utf8) {
 TEST(GlyphTables, NoCharacterSetSpellsAGlyphWithAControlByte) {
   // IBM437 spells byte 0x1B as ESC itself; KOI8-R spells the glyphs of 0xF5
   // and 0xFD as 0x9B and 0x9D, CSI and OSC; ISO-2022-JP shifts with ESC.
-  const char* sets[] = {"UTF-8", "ANSI_X3.4-1968", "ISO-8859-1", "CP1252", "KOI8-R", "CP850",
-                        "IBM437", "GB18030", "BIG5", "ISO-2022-JP", "NO-SUCH-SET"};
+  const char* sets[] = {"UTF-8",  "ANSI_X3.4-1968", "ISO-8859-1", "CP1252",      "KOI8-R",     "CP850",
+                        "IBM437", "GB18030",        "BIG5",       "ISO-2022-JP", "NO-SUCH-SET"};
   for (const char* set : sets) {
     const auto table = posix::glyphs_for_charset(set);
     const bool utf8 = std::string_view(set) == "UTF-8";
@@ -137,7 +156,8 @@ TEST(GlyphTables, EightBitSequenceInAFileStaysTextUnderKoi8R) {
   ShownFile shown(ColourMode::Sixteen, posix::glyphs_for_charset("KOI8-R"));
   const std::string& output = shown.show(bytes);
   for (unsigned char b : output) EXPECT_FALSE(b >= 0x80 && b <= 0x9F) << "C1 byte " << int(b) << " sent";
-  EXPECT_NE(output.find("?0;glimvora-title"), std::string::npos) << "the glyph without a safe spelling shows as ?";
+  EXPECT_NE(output.find("?0;glimvora-title"), std::string::npos)
+      << "the glyph without a safe spelling shows as ?";
 }
 
 }  // namespace

@@ -58,8 +58,9 @@ TEST(Signals, EndTheRunWithTheTerminalRestoredAndNothingDeleted) {
       {SIGRTMIN + 2, false, true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message() << strsignal(c.sig) << (c.during_display ? " during the display" : " during the wait")
-                                      << (c.delete_mode ? ", delete mode" : ""));
+    SCOPED_TRACE(::testing::Message()
+                 << strsignal(c.sig) << (c.during_display ? " during the display" : " during the wait")
+                 << (c.delete_mode ? ", delete mode" : ""));
     const std::string name = c.during_display ? "big.ans" : "ART.ANS";
     std::vector<std::string> arguments = {name};
     if (c.delete_mode) arguments.insert(arguments.begin(), "/T");
@@ -109,7 +110,7 @@ TEST(Signals, SuspendAndResumeDuringTheWaitBringBackThePictureAndTheKeyMode) {
 
   run.tmux().send_keys({"C-z"});
   ASSERT_TRUE(Tmux::wait_until([&] { return run.state() == 'T'; }, 5s)) << "not stopped: " << run.state();
-  EXPECT_EQ(run.stty_now(), run.stty_before() .substr(0, run.stty_before().size() - 1))
+  EXPECT_EQ(run.stty_now(), run.stty_before().substr(0, run.stty_before().size() - 1))
       << "the terminal was not given back while stopped";
   EXPECT_EQ(run.pane_flag("wrap_flag"), "1") << "autowrap was not given back while stopped";
   // Something else draws over the picture while the program is stopped.
@@ -117,8 +118,10 @@ TEST(Signals, SuspendAndResumeDuringTheWaitBringBackThePictureAndTheKeyMode) {
   ASSERT_TRUE(run.tmux().wait_for("something else", 2s));
 
   run.resume();  // fg: SIGCONT, and the terminal handed back to it
-  EXPECT_TRUE(run.tmux().wait_for("PICTURE shown", 5s)) << "the picture was not shown again:\n" << run.tmux().capture();
-  EXPECT_TRUE(Tmux::wait_until([&] { return raw_mode(run.stty_now(true)); }, 2s)) << "keys are read in line mode again";
+  EXPECT_TRUE(run.tmux().wait_for("PICTURE shown", 5s)) << "the picture was not shown again:\n"
+                                                        << run.tmux().capture();
+  EXPECT_TRUE(Tmux::wait_until([&] { return raw_mode(run.stty_now(true)); }, 2s))
+      << "keys are read in line mode again";
   EXPECT_EQ(run.pane_flag("wrap_flag"), "0") << "autowrap is on again after the resume";
   EXPECT_TRUE(run.running());
   run.tmux().send_keys({"Enter"});
@@ -206,12 +209,14 @@ TEST(Signals, AResizeDuringTheWaitRepaintsThePictureOnTheBottomRows) {
   HostileRun run({.arguments = {"ART.ANS"}, .prepare = put_files});
   ASSERT_TRUE(run.tmux().wait_for("PICTURE shown", 5s)) << run.tmux().capture();
   run.write_to_terminal("\x1b[H\x1b[2J");
-  ASSERT_TRUE(Tmux::wait_until([&] { return run.tmux().capture().find("PICTURE") == std::string::npos; }, 2s));
+  ASSERT_TRUE(
+      Tmux::wait_until([&] { return run.tmux().capture().find("PICTURE") == std::string::npos; }, 2s));
   run.tmux().tmux({"resize-window", "-t", "main", "-x", "100", "-y", "40"});
   ASSERT_TRUE(run.tmux().wait_for("PICTURE shown", 5s)) << "not repainted:\n" << run.tmux().capture();
   const auto rows = run.tmux().rows();
   ASSERT_EQ(rows.size(), 40u);
-  EXPECT_EQ(rows[40 - 25], "PICTURE shown") << "the model's first row stands on the first of the bottom 25 rows";
+  EXPECT_EQ(rows[40 - 25], "PICTURE shown")
+      << "the model's first row stands on the first of the bottom 25 rows";
   run.tmux().send_keys({"Enter"});
   ASSERT_EQ(run.wait_exit(), 0) << run.errors();
   expect_terminal_restored(run);

@@ -65,19 +65,14 @@ TEST(GlyphTable, OtherCharsetsGetWhatTheyHaveAndQuestionMarksElsewhere) {
     std::uint8_t byte;
     std::string expected;
   } cases[] = {
-      {"UTF-8", 0xDB, "█"},
-      {"utf8", 0x01, "☺"},
+      {"UTF-8", 0xDB, "█"},           {"utf8", 0x01, "☺"},
       {"ISO-8859-1", 0x82, "\xE9"},  // é
       {"ISO-8859-1", 0xC4, "?"},     // a box line: not in Latin-1
-      {"ISO-8859-1", 0x01, "?"},
-      {"ISO-8859-1", 'A', "A"},
-      {"ISO-8859-1", 0x00, " "},
-      {"ANSI_X3.4-1968", 0xB0, "?"},
-      {"ANSI_X3.4-1968", 'z', "z"},
-      {"KOI8-R", 0xCD, "\xA0"},  // KOI8-R has the double box lines...
-      {"KOI8-R", 0xC4, "?"},      // ...but spells the single ones as C1 controls
-      {"NO-SUCH-CHARSET", 0x82, "?"},
-      {"NO-SUCH-CHARSET", 'q', "q"},
+      {"ISO-8859-1", 0x01, "?"},      {"ISO-8859-1", 'A', "A"},
+      {"ISO-8859-1", 0x00, " "},      {"ANSI_X3.4-1968", 0xB0, "?"},
+      {"ANSI_X3.4-1968", 'z', "z"},   {"KOI8-R", 0xCD, "\xA0"},  // KOI8-R has the double box lines...
+      {"KOI8-R", 0xC4, "?"},  // ...but spells the single ones as C1 controls
+      {"NO-SUCH-CHARSET", 0x82, "?"}, {"NO-SUCH-CHARSET", 'q', "q"},
   };
   for (const auto& c : cases) {
     const GlyphTable table = glyphs_for_charset(c.codeset);
@@ -142,4 +137,4 @@ TEST(LocaleCodeset, AUtf8LocaleThatIsNotInstalledStillGivesUtf8) {
 }
 
 }  // namespace
-}  // namespace glimvora::console::posix
+}  // namespace glimvora::posix

@@ -564,4 +564,4 @@ TEST(TerminalOnPty, NothingIsFormattedPerBlock) {
 }
 
 }  // namespace
-}  // namespace glimvora::console::posix
+}  // namespace glimvora::posix

@@ -27,7 +27,9 @@ struct Pipe {
     close_write();
     if (read_end >= 0) close(read_end);
   }
-  void send(const std::string& s) const { ASSERT_EQ(write(write_end, s.data(), s.size()), ssize_t(s.size())); }
+  void send(const std::string& s) const {
+    ASSERT_EQ(write(write_end, s.data(), s.size()), ssize_t(s.size()));
+  }
   void close_write() {
     if (write_end >= 0) close(write_end);
     write_end = -1;
@@ -58,7 +60,8 @@ TEST(TtyKeys, ALoneEscIsEscAfterAShortPause) {
   tty.send("\x1b");
   const auto start = std::chrono::steady_clock::now();
   EXPECT_EQ(keys.read_key(), 27);
-  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(TtyKeys::escape_pause_ms - 5));
+  EXPECT_GE(std::chrono::steady_clock::now() - start,
+            std::chrono::milliseconds(TtyKeys::escape_pause_ms - 5));
   tty.send("x");
   EXPECT_EQ(keys.read_key(), 'x');
 }
@@ -169,4 +172,4 @@ TEST(TtyKeys, AnLfTypedBeforeTheKeyModeIsEnter) {
 }
 
 }  // namespace
-}  // namespace glimvora::console::posix
+}  // namespace glimvora::posix

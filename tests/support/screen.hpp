@@ -19,9 +19,7 @@ struct BasicScreen {
     for (unsigned char ch : bytes) ansi.feed_char(ch);
   }
   // Puts the cursor at a 1-based place through the interpreter's own command.
-  void go(int column, int row) {
-    feed("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
-  }
+  void go(int column, int row) { feed("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H"); }
   // Glyphs of a 1-based row, trailing blanks removed.
   std::string text(int row) const {
     std::string s;

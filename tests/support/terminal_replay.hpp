@@ -43,7 +43,10 @@ class TerminalReplay {
   // Without a size: the vocabulary is checked, no cells are kept.
   TerminalReplay() = default;
   TerminalReplay(int width, int height, int cursor_row = 0, int cursor_column = 0)
-      : width_(width), height_(height), row_(cursor_row), column_(cursor_column),
+      : width_(width),
+        height_(height),
+        row_(cursor_row),
+        column_(cursor_column),
         cells_(static_cast<std::size_t>(width) * height) {}
 
   // Output may come in any pieces. False from the first fault on.
@@ -105,9 +108,7 @@ class TerminalReplay {
 
   void byte(std::uint8_t b) {
     switch (state_) {
-      case State::Ground:
-        ground(b);
-        break;
+      case State::Ground: ground(b); break;
       case State::Escape:
         if (b == '[') {
           state_ = State::Csi;

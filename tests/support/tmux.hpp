@@ -112,10 +112,8 @@ struct PaneColour {
 
 inline std::ostream& operator<<(std::ostream& os, PaneColour c) {
   switch (c.kind) {
-    case PaneColour::Kind::Default:
-      return os << "default";
-    case PaneColour::Kind::Palette:
-      return os << "palette " << c.value;
+    case PaneColour::Kind::Default: return os << "default";
+    case PaneColour::Kind::Palette: return os << "palette " << c.value;
     case PaneColour::Kind::Rgb: {
       std::ostringstream hex;
       hex << std::hex << c.value;
@@ -145,8 +143,7 @@ inline std::vector<std::vector<PaneCell>> parse_styled_capture(const std::string
       c = {PaneColour::Kind::Palette, static_cast<std::uint32_t>(p[i + 2])};
       i += 2;
     } else if (i + 1 < p.size() && p[i + 1] == 2 && i + 4 < p.size()) {
-      c = {PaneColour::Kind::Rgb,
-           static_cast<std::uint32_t>((p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4])};
+      c = {PaneColour::Kind::Rgb, static_cast<std::uint32_t>((p[i + 2] << 16) | (p[i + 3] << 8) | p[i + 4])};
       i += 4;
     }
     return c;
@@ -270,8 +267,7 @@ class Tmux {
     script << "cd " << shell_quote(options_.directory) << " || exit 1\n"
            << options_.command << "\n"
            << "echo $? > " << shell_quote(dir_ + "/status.part") << "\n"
-           << "mv " << shell_quote(dir_ + "/status.part") << " " << shell_quote(dir_ + "/status")
-           << "\n"
+           << "mv " << shell_quote(dir_ + "/status.part") << " " << shell_quote(dir_ + "/status") << "\n"
            << "exec sleep 600\n";
     script.close();
 
@@ -347,8 +343,7 @@ class Tmux {
 
   // Cursor place, 0-based.
   std::pair<int, int> cursor() {
-    const std::string out =
-        tmux({"display-message", "-p", "-t", "main", "#{cursor_x} #{cursor_y}"}).output;
+    const std::string out = tmux({"display-message", "-p", "-t", "main", "#{cursor_x} #{cursor_y}"}).output;
     std::istringstream in(out);
     std::pair<int, int> place{-1, -1};
     in >> place.first >> place.second;

@@ -25,7 +25,8 @@ class WrittenRows {
     const int top = c.window_min().row;
     const int bottom = c.window_max().row;
     const bool leaving = rows_[static_cast<std::size_t>(top)];
-    for (int r = top; r < bottom; ++r) rows_[static_cast<std::size_t>(r)] = rows_[static_cast<std::size_t>(r) + 1];
+    for (int r = top; r < bottom; ++r)
+      rows_[static_cast<std::size_t>(r)] = rows_[static_cast<std::size_t>(r) + 1];
     rows_[static_cast<std::size_t>(bottom)] = true;
     return leaving;
   }

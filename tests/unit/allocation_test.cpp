@@ -3,10 +3,10 @@
 // viewer once the console is started.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
-#include <algorithm>
 #include <string>
 
 #include "front/input_source.hpp"
@@ -41,7 +41,8 @@ std::string mixed_stream(std::size_t at_least) {
       std::string(81, '\xdb') + "\t\b\a\n",
       "\x1b[7;5;31;42m\xb0\xb1\xb2\x1b[m\x1b[?25h\x1b[65535A\x1b[40000H",
       "\x1b[" + std::string(300, '9') + "m",
-      "\x1b[25;80HZZ\x0c\x1b" "c\x1b[2J",
+      "\x1b[25;80HZZ\x0c\x1b"
+      "c\x1b[2J",
       std::string("\0\x01\x1a\xff", 4),
   };
   std::string s;

@@ -21,19 +21,37 @@ TEST(SetRendition, AppliesCodesLeftToRight) {
     const char* dos_differs = nullptr;  // why the DOS build reads the codes otherwise
     console::Attribute dos = 0;
   } cases[] = {
-      {0x1F, "", 0x07},  {0x1F, "0", 0x07},   {0x9C, "0", 0x07},
-      {0x07, "1;31", 0x0C}, {0x07, "31;1", 0x0C},
-      {0x07, "1;0", 0x07},  {0x07, "0;1", 0x0F},
-      {0x07, "5", 0x87},    {0x87, "0", 0x07},  {0x87, "31", 0x84}, {0x87, "41", 0xC7},
-      {0x07, "7", 0x70},    {0x1F, "7", 0x71},  {0x1F, "7;7", 0x17},
-      {0x07, "1;7", 0x70},  {0x07, "7;1", 0x78}, {0x07, "5;7", 0xF0},
-      {0x07, "43", 0x67},   {0x07, "47", 0x77}, {0x07, "37;40", 0x07},
-      {0x07, "33", 0x06},   {0x0F, "33", 0x0E},
-      {0x07, "30", 0x00},   {0x07, "31;32", 0x02},
-      {0x07, "1;33;44;7", 0x61}, {0x1F, "44;37;1;5", 0x9F},
+      {0x1F, "", 0x07},
+      {0x1F, "0", 0x07},
+      {0x9C, "0", 0x07},
+      {0x07, "1;31", 0x0C},
+      {0x07, "31;1", 0x0C},
+      {0x07, "1;0", 0x07},
+      {0x07, "0;1", 0x0F},
+      {0x07, "5", 0x87},
+      {0x87, "0", 0x07},
+      {0x87, "31", 0x84},
+      {0x87, "41", 0xC7},
+      {0x07, "7", 0x70},
+      {0x1F, "7", 0x71},
+      {0x1F, "7;7", 0x17},
+      {0x07, "1;7", 0x70},
+      {0x07, "7;1", 0x78},
+      {0x07, "5;7", 0xF0},
+      {0x07, "43", 0x67},
+      {0x07, "47", 0x77},
+      {0x07, "37;40", 0x07},
+      {0x07, "33", 0x06},
+      {0x0F, "33", 0x0E},
+      {0x07, "30", 0x00},
+      {0x07, "31;32", 0x02},
+      {0x07, "1;33;44;7", 0x61},
+      {0x1F, "44;37;1;5", 0x9F},
       {0x4E, "2;4;8;22;25;27;38;39;48;49;90;97;100;107", 0x4E},
       {0x07, "4;31", 0x04},
-      {0x1F, ";31", 0x04}, {0x07, "1;;31", 0x04}, {0x1F, ";", 0x07},
+      {0x1F, ";31", 0x04},
+      {0x07, "1;;31", 0x04},
+      {0x1F, ";", 0x07},
       {0x1F, "31;", 0x1C},
       {0x07, "0031", 0x04},
       {0x07, "65567", 0x04},  // 31 in 16 bits
@@ -61,7 +79,8 @@ TEST(SetRendition, AppliesCodesLeftToRight) {
       BasicScreen<Arithmetic> b({80, 25, 0, 0, c.before});
       const std::string seq = "\x1b[" + c.params + "m";
       b.ansi.feed(reinterpret_cast<const std::uint8_t*>(seq.data()), seq.size());
-      EXPECT_EQ(b.console.attr(), expected) << std::hex << name << ", in one block: ESC [ " << c.params << " m";
+      EXPECT_EQ(b.console.attr(), expected)
+          << std::hex << name << ", in one block: ESC [ " << c.params << " m";
       EXPECT_EQ(b.ansi.ansi_state(), AnsiState::Normal);
     }
   });
@@ -81,12 +100,29 @@ TEST(SetRendition, ChangesMetAgainOnOtherAttributes) {
     const char* dos_differs = nullptr;
     console::Attribute dos = 0;
   } cases[] = {
-      {0x1F, "0", 0x07},    {0x9C, "0", 0x07},    {0x07, "", 0x07},     {0x9C, "", 0x07},
-      {0x07, "7", 0x70},    {0x1F, "7", 0x71},    {0x9C, "7", 0xC1},    {0x07, "1;7", 0x70},
-      {0x1F, "1;7", 0x71},  {0x07, "33", 0x06},   {0x0F, "33", 0x0E},   {0x87, "31", 0x84},
-      {0x07, "31", 0x04},   {0x07, "5", 0x87},    {0x4E, "5", 0xCE},    {0x07, "1;33;44", 0x1E},
-      {0x9C, "1;33;44", 0x9E}, {0x07, "0;1;5;33;44", 0x9E}, {0x1F, "31;", 0x1C}, {0x07, "31;", 0x04},
-      {0x07, "0;1;31;40;5;7", 0xC0}, {0x1F, "0;1;31;40;5;7", 0xC0}, {0x07, "00031", 0x04},
+      {0x1F, "0", 0x07},
+      {0x9C, "0", 0x07},
+      {0x07, "", 0x07},
+      {0x9C, "", 0x07},
+      {0x07, "7", 0x70},
+      {0x1F, "7", 0x71},
+      {0x9C, "7", 0xC1},
+      {0x07, "1;7", 0x70},
+      {0x1F, "1;7", 0x71},
+      {0x07, "33", 0x06},
+      {0x0F, "33", 0x0E},
+      {0x87, "31", 0x84},
+      {0x07, "31", 0x04},
+      {0x07, "5", 0x87},
+      {0x4E, "5", 0xCE},
+      {0x07, "1;33;44", 0x1E},
+      {0x9C, "1;33;44", 0x9E},
+      {0x07, "0;1;5;33;44", 0x9E},
+      {0x1F, "31;", 0x1C},
+      {0x07, "31;", 0x04},
+      {0x07, "0;1;31;40;5;7", 0xC0},
+      {0x1F, "0;1;31;40;5;7", 0xC0},
+      {0x07, "00031", 0x04},
       {0x1F, "2147483679", 0x1C, "digits worth 2^31 or more give 0", 0x07},
       {0x1F, "2684354870;5", 0x9F, "stops at the tenth digit", 0x87},
   };
@@ -101,8 +137,8 @@ TEST(SetRendition, ChangesMetAgainOnOtherAttributes) {
         // A glyph after the change, then a tail long enough for the quick look.
         const std::string bytes = "\x1b[" + c.params + "mZ" + std::string(16, round == 0 ? 'a' : '[');
         s.ansi.feed(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
-        EXPECT_EQ(s.console.attr(), expected)
-            << std::hex << name << ", before " << int(c.before) << " ESC [ " << c.params << " m, round " << round;
+        EXPECT_EQ(s.console.attr(), expected) << std::hex << name << ", before " << int(c.before) << " ESC [ "
+                                              << c.params << " m, round " << round;
         EXPECT_EQ(s.text(1).substr(0, 2), round == 0 ? "Za" : "Z[") << "ESC [ " << c.params << " m";
         EXPECT_EQ(s.x(), 18) << "ESC [ " << c.params << " m";
       }

@@ -34,7 +34,7 @@ TEST(ConsoleWriteChar, ControlBytesAndGlyphs) {
     const char* name;
     int column, row;  // cursor before (1-based)
     std::string bytes;
-    int x, y;         // cursor after
+    int x, y;              // cursor after
     std::string row_text;  // text of the row the cursor started on
     int beeps;
   } cases[] = {
@@ -115,9 +115,15 @@ TEST(ConsoleGotoXy, IgnoresZeroAndPlacesOutsideTheWindow) {
   struct Case {
     int column, row, x, y;
   } cases[] = {
-      {1, 1, 1, 1},    {80, 25, 80, 25}, {0, 5, 9, 9},  {5, 0, 9, 9},
-      {81, 5, 9, 9},   {5, 26, 9, 9},    {256 + 3, 512 + 4, 3, 4},  // low 8 bits count
-      {256, 4, 9, 9},  {-1, 4, 9, 9},    // 255: outside
+      {1, 1, 1, 1},
+      {80, 25, 80, 25},
+      {0, 5, 9, 9},
+      {5, 0, 9, 9},
+      {81, 5, 9, 9},
+      {5, 26, 9, 9},
+      {256 + 3, 512 + 4, 3, 4},  // low 8 bits count
+      {256, 4, 9, 9},
+      {-1, 4, 9, 9},  // 255: outside
   };
   for (const Case& c : cases) {
     Model m;
@@ -221,7 +227,8 @@ TEST(ConsoleWriteGlyphs, ShortRunsChangeOnlyTheirCells) {
   struct Case {
     int column, row;  // 1-based
     int count;
-  } cases[] = {{1, 1, 1}, {10, 3, 3}, {30, 7, 15}, {40, 9, 16}, {60, 12, 17}, {75, 25, 4}, {70, 25, 16}, {79, 25, 1}};
+  } cases[] = {{1, 1, 1},    {10, 3, 3},  {30, 7, 15},  {40, 9, 16},
+               {60, 12, 17}, {75, 25, 4}, {70, 25, 16}, {79, 25, 1}};
   const std::string text = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
   for (const Case& c : cases) {
     Model fast, slow;
@@ -230,7 +237,8 @@ TEST(ConsoleWriteGlyphs, ShortRunsChangeOnlyTheirCells) {
       m->console.set_attr(0x1E);
       for (int r = 1; r <= 25; ++r) {
         m->console.goto_xy(1, r);
-        for (int col = 0; col < 79; ++col) m->console.write_char(static_cast<std::uint8_t>('a' + (col + r) % 26));
+        for (int col = 0; col < 79; ++col)
+          m->console.write_char(static_cast<std::uint8_t>('a' + (col + r) % 26));
       }
       m->console.set_attr(0x4F);
       m->console.goto_xy(c.column, c.row);

@@ -20,18 +20,27 @@ TEST(StateMachine, SequencesAndTheBytesTheyDrop) {
     int x;             // cursor column afterwards, row 1
     AnsiState state;
   } cases[] = {
-      {"ESC then any byte but [ drops both", "\x1b" "ab", "b", 2, AnsiState::Normal},
+      {"ESC then any byte but [ drops both",
+       "\x1b"
+       "ab",
+       "b", 2, AnsiState::Normal},
       {"ESC ESC [ 0 m drops the two ESCs", "\x1b\x1b[0m", "[0m", 4, AnsiState::Normal},
       {"? ends a sequence and is dropped", "\x1b[?7h", "7h", 3, AnsiState::Normal},
       {"CR inside a sequence only ends it", "ab\x1b[\rc", "abc", 4, AnsiState::Normal},
       {"LF inside a sequence only ends it", "ab\x1b[3\nc", "abc", 4, AnsiState::Normal},
-      {"FF inside a sequence only ends it", "ab\x1b[\x0c" "c", "abc", 4, AnsiState::Normal},
+      {"FF inside a sequence only ends it",
+       "ab\x1b[\x0c"
+       "c",
+       "abc", 4, AnsiState::Normal},
       {"TAB inside a sequence only ends it", "ab\x1b[\tc", "abc", 4, AnsiState::Normal},
       {"ESC inside a sequence ends it, dropped", "a\x1b[1\x1b[Cb", "a[Cb", 5, AnsiState::Normal},
       {"upper-case M is not a command", "\x1b[31Mx", "x", 2, AnsiState::Normal},
       {"ESC [ at the end writes nothing", "ab\x1b[", "ab", 3, AnsiState::Params},
       {"ESC at the end writes nothing", "ab\x1b", "ab", 3, AnsiState::Escape},
-      {"intermediate-looking bytes end it", "\x1b[ q" "x", "qx", 3, AnsiState::Normal},
+      {"intermediate-looking bytes end it",
+       "\x1b[ q"
+       "x",
+       "qx", 3, AnsiState::Normal},
   };
   for (const Case& c : cases) {
     Screen s;

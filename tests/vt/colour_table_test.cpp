@@ -68,4 +68,4 @@ TEST(ColourTable, PiecesPerMode) {
 }
 
 }  // namespace
-}  // namespace glimvora::console::posix
+}  // namespace glimvora::vt

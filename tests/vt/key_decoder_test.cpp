@@ -33,9 +33,11 @@ TEST(KeyDecoder, TurnsTerminalKeysIntoPcKeys) {
       {"arrows, CSI", {"\x1b[A\x1b[B\x1b[C\x1b[D"}, {0, 72, 0, 80, 0, 77, 0, 75}},
       {"arrows, SS3", {"\x1bOA\x1bOB\x1bOC\x1bOD"}, {0, 72, 0, 80, 0, 77, 0, 75}},
       {"arrows with modifiers", {"\x1b[1;5A\x1b[1;2D\x1b[1;10C"}, {0, 72, 0, 75, 0, 77}},
-      {"Home and End", {"\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~"},
+      {"Home and End",
+       {"\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~"},
        {0, 71, 0, 79, 0, 71, 0, 79, 0, 71, 0, 79, 0, 71, 0, 79}},
-      {"Insert, Delete, PgUp, PgDn", {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[3;5~"},
+      {"Insert, Delete, PgUp, PgDn",
+       {"\x1b[2~\x1b[3~\x1b[5~\x1b[6~\x1b[3;5~"},
        {0, 82, 0, 83, 0, 73, 0, 81, 0, 83}},
       {"F1-F4, SS3", {"\x1bOP\x1bOQ\x1bOR\x1bOS"}, {0, 59, 0, 60, 0, 61, 0, 62}},
       {"F1-F4 with modifiers", {"\x1b[1;2P\x1b[1;5Q\x1b[1;3S"}, {0, 59, 0, 60, 0, 62}},
@@ -102,4 +104,4 @@ TEST(KeyDecoder, OnlyAPauseEndsAnEscape) {
 }
 
 }  // namespace
-}  // namespace glimvora::console::posix
+}  // namespace glimvora::vt

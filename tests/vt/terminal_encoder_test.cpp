@@ -1,7 +1,7 @@
 // The terminal display, checked by its effect: its output is replayed on a
 // strict terminal and the cells there must be the model's.
-#include "console/cp437.hpp"
 #include "vt/terminal_encoder.hpp"
+#include "console/cp437.hpp"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +16,11 @@
 #include <vector>
 
 #include "ansi/interpreter.hpp"
-#include "vt/placement.hpp"
-#include "vt/terminal_display.hpp"
 #include "support/scripted_keys.hpp"
 #include "support/terminal_replay.hpp"
 #include "support/written_rows.hpp"
+#include "vt/placement.hpp"
+#include "vt/terminal_display.hpp"
 
 namespace glimvora::vt {
 using namespace console;
@@ -76,7 +76,8 @@ struct Geometry {
 struct Rig {
   Rig(ColourMode mode, Geometry g)
       : placement(place_band(g.row, g.column, g.height)),
-        display(utf8_glyphs(), mode, 80, 25, {g.width, g.height, placement.band_top, placement.user_rows}, sink),
+        display(utf8_glyphs(), mode, 80, 25, {g.width, g.height, placement.band_top, placement.user_rows},
+                sink),
         recorder(display),
         console(StartState{80, 25, placement.cursor_column, placement.cursor_row, 0x07}, recorder, keys),
         ansi(console),
@@ -114,7 +115,8 @@ struct Rig {
 // What a cell of the model must look like on the terminal in each mode.
 ReplayCell expected(Cell c, ColourMode mode) {
   static constexpr std::uint32_t ansi_of_pc[8] = {0, 4, 2, 6, 1, 5, 3, 7};
-  static constexpr std::uint32_t xterm[16] = {16, 19, 34, 37, 124, 127, 130, 248, 240, 63, 83, 87, 203, 207, 227, 231};
+  static constexpr std::uint32_t xterm[16] = {16,  19, 34, 37, 124, 127, 130, 248,
+                                              240, 63, 83, 87, 203, 207, 227, 231};
   static constexpr std::uint32_t rgb[16] = {0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA,
                                             0xAA5500, 0xAAAAAA, 0x555555, 0x5555FF, 0x55FF55, 0x55FFFF,
                                             0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF};
@@ -149,8 +151,8 @@ bool shows(const ReplayCell& shown, Cell model, bool written, ColourMode mode) {
 
 std::string describe(const ReplayCell& c) {
   std::ostringstream s;
-  s << "U+" << std::hex << static_cast<std::uint32_t>(c.glyph) << " fg " << int(c.fg.kind) << ":" << c.fg.value
-    << " bg " << int(c.bg.kind) << ":" << c.bg.value << (c.blink ? " blink" : "");
+  s << "U+" << std::hex << static_cast<std::uint32_t>(c.glyph) << " fg " << int(c.fg.kind) << ":"
+    << c.fg.value << " bg " << int(c.bg.kind) << ":" << c.bg.value << (c.blink ? " blink" : "");
   return s.str();
 }
 
@@ -195,7 +197,8 @@ void expect_history(const Rig& rig, ColourMode mode, const std::string& what) {
   const auto& left = rig.recorder.left;
   const auto old_rows = static_cast<std::size_t>(rig.placement.band_top);
   ASSERT_GE(history.size(), old_rows + left.size()) << what;
-  ASSERT_LE(history.size(), old_rows + left.size() + static_cast<std::size_t>(rig.placement.user_rows)) << what;
+  ASSERT_LE(history.size(), old_rows + left.size() + static_cast<std::size_t>(rig.placement.user_rows))
+      << what;
   const std::size_t first = history.size() - left.size();
   int faults = 0;
   for (std::size_t i = 0; i < left.size(); ++i)
@@ -253,8 +256,11 @@ TEST(TerminalEncoder, ReplayedOutputIsTheModel) {
       {"40 rows fixture", fixture("tall_40_rows.ans")},
       {"bottom-right corner", "\x1b[25;80HX\x1b[1;1Htop"},
       {"bottom-right corner then one more", "\x1b[25;80HXY"},
-      {"form feed and beep", "abc\x0c\x07" "def"},
-      {"rows ending in NUL and 0xFF blanks", "\x1b[44mab" + std::string(78, '\0') + std::string(80, '\xff') + "c"},
+      {"form feed and beep",
+       "abc\x0c\x07"
+       "def"},
+      {"rows ending in NUL and 0xFF blanks",
+       "\x1b[44mab" + std::string(78, '\0') + std::string(80, '\xff') + "c"},
   };
   for (const auto& c : cases)
     for (ColourMode mode : all_modes)
@@ -273,7 +279,8 @@ TEST(TerminalEncoder, ReplayedOutputIsTheModel) {
 void preset_user_rows(TerminalReplay& t, const Geometry& g) {
   for (int r = 0; r < g.row - 1; ++r) {
     const std::string text = "user " + std::to_string(r);
-    for (std::size_t c = 0; c < text.size(); ++c) t.preset(static_cast<int>(c), r, static_cast<char32_t>(text[c]));
+    for (std::size_t c = 0; c < text.size(); ++c)
+      t.preset(static_cast<int>(c), r, static_cast<char32_t>(text[c]));
   }
   for (int c = 0; c < g.column - 1; ++c) t.preset(c, g.row - 1, U'u');
 }
@@ -282,8 +289,9 @@ void preset_user_rows(TerminalReplay& t, const Geometry& g) {
 std::string held_text(const TerminalReplay& t, std::size_t index) {
   std::string text;
   for (int c = 0; c < t.width(); ++c) {
-    const char32_t g = index < t.scrollback().size() ? t.scrollback()[index][static_cast<std::size_t>(c)].glyph
-                                                     : t.cell(c, static_cast<int>(index - t.scrollback().size())).glyph;
+    const char32_t g = index < t.scrollback().size()
+                           ? t.scrollback()[index][static_cast<std::size_t>(c)].glyph
+                           : t.cell(c, static_cast<int>(index - t.scrollback().size())).glyph;
     text.push_back(g == 0 ? ' ' : static_cast<char>(g));
   }
   text.erase(text.find_last_not_of(' ') + 1);
@@ -325,7 +333,8 @@ TEST(TerminalEncoder, TheUsersRowsMoveUpAsTheyWereBeforeThePicturePaintsThem) {
 TEST(TerminalEncoder, CorpusReplaysAsTheModelWithItsHistory) {
   const char* env = std::getenv("GLIMVORA_CORPUS");
   const std::filesystem::path dir =
-      env ? std::filesystem::path(env) : std::filesystem::path(GLIMVORA_SOURCE_DIR) / ".." / "shared" / "corpus";
+      env ? std::filesystem::path(env)
+          : std::filesystem::path(GLIMVORA_SOURCE_DIR) / ".." / "shared" / "corpus";
   if (!std::filesystem::is_directory(dir)) GTEST_SKIP() << "no corpus at " << dir << " (set GLIMVORA_CORPUS)";
   int files = 0;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
@@ -437,9 +446,12 @@ TEST(TerminalEncoder, PaintsNothingTheTerminalAlreadyShows) {
 TEST(TerminalEncoder, WritesInPiecesOfAtLeastTheThreshold) {
   Rig rig(ColourMode::TrueColour, geometries[0]);
   std::string art;
-  for (int i = 0; i < 20000; ++i) art += "\x1b[" + std::to_string(31 + i % 7) + ";" + std::to_string(40 + i % 5) + "m" + static_cast<char>(0xB0 + i % 3);
+  for (int i = 0; i < 20000; ++i)
+    art += "\x1b[" + std::to_string(31 + i % 7) + ";" + std::to_string(40 + i % 5) + "m" +
+           static_cast<char>(0xB0 + i % 3);
   for (std::size_t i = 0; i < art.size(); i += 128) {
-    rig.ansi.feed(reinterpret_cast<const std::uint8_t*>(art.data() + i), std::min<std::size_t>(128, art.size() - i));
+    rig.ansi.feed(reinterpret_cast<const std::uint8_t*>(art.data() + i),
+                  std::min<std::size_t>(128, art.size() - i));
     rig.console.present(false);
   }
   ASSERT_GT(rig.sink.writes.size(), 10u);
@@ -454,7 +466,8 @@ TEST(TerminalEncoder, RepaintsWhatThePictureWroteOnTheBottomRowsAfterAResize) {
   // From a terminal that shows all of the picture, and from one that hides
   // its top rows and right columns.
   for (const Geometry& at_start : {geometries[0], geometries[3]})
-    for (const Geometry& resized : {Geometry{"wider and taller", 100, 40, 0, 0}, Geometry{"smaller", 50, 10, 0, 0}}) {
+    for (const Geometry& resized :
+         {Geometry{"wider and taller", 100, 40, 0, 0}, Geometry{"smaller", 50, 10, 0, 0}}) {
       const std::string what = std::string(at_start.name) + " to " + resized.name;
       Rig rig(ColourMode::Sixteen, at_start);
       rig.show(fixture("colours_moves_erases.ans"));
@@ -509,7 +522,7 @@ TEST(TerminalEncoder, AtExitTheCursorGoesBelowThePictureUnlessItIsAtColumn1) {
       {"", {0, 0, false}},
       {"abc", {0, 3, true}},
       {"abc\r\n", {1, 0, false}},
-      {"\x1b[25;80HX", {24, 79, true}},  // the model's cursor at column 81
+      {"\x1b[25;80HX", {24, 79, true}},   // the model's cursor at column 81
       {"\x1b[25;80HXY", {24, 0, false}},  // one more: not shown, a scroll, column 1
       {"\x1b[25;1H", {24, 0, false}},
   };
@@ -529,16 +542,16 @@ TEST(Placement, BandStartsAtTheCursorOrHigherWhereItDoesNotFit) {
     int band_top, cursor_row, cursor_column;
     int user_rows;  // the band's rows above the cursor's, and its row past column 1
   } cases[] = {
-      {1, 1, 25, 0, 0, 0, 0},     // top of a 25-row terminal
-      {10, 1, 25, 0, 9, 0, 9},    // no room below: bottom-aligned
+      {1, 1, 25, 0, 0, 0, 0},   // top of a 25-row terminal
+      {10, 1, 25, 0, 9, 0, 9},  // no room below: bottom-aligned
       {25, 7, 25, 0, 24, 6, 25},
-      {10, 1, 40, 9, 0, 0, 0},    // room below: the picture starts at the cursor
-      {16, 1, 40, 15, 0, 0, 0},   // just fits
+      {10, 1, 40, 9, 0, 0, 0},   // room below: the picture starts at the cursor
+      {16, 1, 40, 15, 0, 0, 0},  // just fits
       {17, 3, 40, 15, 1, 2, 2},
       {40, 1, 40, 15, 24, 0, 24},
       {24, 1, 24, -1, 24, 0, 24},  // 24 rows: the model's top row is not shown
       {1, 1, 24, -1, 1, 0, 1},
-      {5, 120, 20, -5, 9, 79, 10}, // a column beyond 80 stays on the model's last
+      {5, 120, 20, -5, 9, 79, 10},  // a column beyond 80 stays on the model's last
   };
   for (const auto& c : cases) {
     const Placement p = place_band(c.row, c.column, c.height);
@@ -550,4 +563,4 @@ TEST(Placement, BandStartsAtTheCursorOrHigherWhereItDoesNotFit) {
 }
 
 }  // namespace
-}  // namespace glimvora::console::posix
+}  // namespace glimvora::vt
