@@ -16,16 +16,10 @@ namespace glimvora::posix {
 using console::cp437_code_point;
 using vt::append_utf8;
 using vt::Glyph;
+using vt::glyph_of;
 using vt::GlyphTable;
 
 namespace {
-
-Glyph glyph_of(const std::string& bytes) {
-  Glyph g;
-  std::memcpy(g.bytes, bytes.data(), bytes.size());
-  g.length = static_cast<std::uint8_t>(bytes.size());
-  return g;
-}
 
 bool is_utf8_name(std::string name) {
   std::string folded;

@@ -9,6 +9,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "vt/decimal.hpp"
+
 namespace glimvora::posix {
 
 SignalShared signal_shared;
@@ -61,18 +63,6 @@ bool is_fault(int sig) {
 // this program set.
 struct sigaction found[NSIG];
 bool taken[NSIG];
-
-// Decimal digits of a number >= 0; returns the end. Async-signal-safe.
-char* put_decimal(char* out, int n) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (count > 0) *out++ = digits[--count];
-  return out;
-}
 
 long now_ms() {
   timespec t{};
@@ -222,9 +212,9 @@ std::size_t restore_bytes(char* out) {
   if (place.row >= 0) {
     *out++ = '\x1b';
     *out++ = '[';
-    out = put_decimal(out, place.row + 1);
+    out = vt::put_decimal(out, place.row + 1);
     *out++ = ';';
-    out = put_decimal(out, place.column + 1);
+    out = vt::put_decimal(out, place.column + 1);
     *out++ = 'H';
   }
   if (place.line_end) {

@@ -8,16 +8,12 @@ namespace glimvora::vt {
 
 using console::cp437_code_point;
 
-namespace {
-
 Glyph glyph_of(const std::string& bytes) {
   Glyph g;
   std::memcpy(g.bytes, bytes.data(), bytes.size());
   g.length = static_cast<std::uint8_t>(bytes.size());
   return g;
 }
-
-}  // namespace
 
 void append_utf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {

@@ -13,6 +13,9 @@ struct Glyph {
 };
 using GlyphTable = std::array<Glyph, 256>;
 
+// The glyph spelt by these bytes (at most 6).
+Glyph glyph_of(const std::string& bytes);
+
 // Appends the UTF-8 form of a code point.
 void append_utf8(std::string& out, char32_t code_point);
 

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "vt/decimal.hpp"
+
 namespace glimvora::vt {
 
 using console::background_of;
@@ -15,18 +17,6 @@ namespace {
 
 // Shadow word of a cell: glyph and attribute side by side.
 inline std::uint32_t word_of(Cell c) { return c.glyph | (static_cast<std::uint32_t>(c.attr) << 8); }
-
-// Decimal digits of a positive number; returns the end.
-inline char* put_number(char* out, int n) {
-  char digits[12];
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + n % 10);
-    n /= 10;
-  } while (n > 0);
-  while (count > 0) *out++ = digits[--count];
-  return out;
-}
 
 // Fewer cells of one kind at a row's end are painted one by one.
 constexpr int min_fill = 8;
@@ -65,10 +55,10 @@ void TerminalEncoder::move_to(int row, int column) {
   char* out = output_.room(move_most);
   *out++ = '\x1b';
   *out++ = '[';
-  out = put_number(out, row + 1);
+  out = put_decimal(out, row + 1);
   if (column > 0) {
     *out++ = ';';
-    out = put_number(out, column + 1);
+    out = put_decimal(out, column + 1);
   }
   *out++ = 'H';
   output_.advance_to(out);
