@@ -1,7 +1,6 @@
 #pragma once
 #include <cstddef>
 #include <span>
-#include <vector>
 
 #include "console/console.hpp"
 
@@ -34,21 +33,6 @@ class HistoryDisplay final : public Display {
  private:
   RowSink& sink_;
   long long rows_left_ = 0;
-};
-
-// Keeps every row it takes, in order.
-class RowHistory final : public RowSink {
- public:
-  void take_row(std::span<const Cell> cells) override {
-    width_ = cells.size();
-    cells_.insert(cells_.end(), cells.begin(), cells.end());
-  }
-  std::size_t rows() const { return width_ == 0 ? 0 : cells_.size() / width_; }
-  std::span<const Cell> row(std::size_t i) const { return {cells_.data() + i * width_, width_}; }
-
- private:
-  std::vector<Cell> cells_;
-  std::size_t width_ = 0;
 };
 
 }  // namespace glimvora::console

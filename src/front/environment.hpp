@@ -1,7 +1,6 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <string_view>
 
 #include "front/input_source.hpp"

@@ -2,7 +2,9 @@
 // the final screen, without trailing rows that show nothing.
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
+#include <vector>
 
 #include "ansi/interpreter.hpp"
 #include "console/history_display.hpp"
@@ -13,13 +15,28 @@
 namespace glimvora::render {
 namespace {
 
+// Keeps every row it takes, in order.
+class RowHistory final : public console::RowSink {
+ public:
+  void take_row(std::span<const console::Cell> cells) override {
+    width_ = cells.size();
+    cells_.insert(cells_.end(), cells.begin(), cells.end());
+  }
+  std::size_t rows() const { return width_ == 0 ? 0 : cells_.size() / width_; }
+  std::span<const console::Cell> row(std::size_t i) const { return {cells_.data() + i * width_, width_}; }
+
+ private:
+  std::vector<console::Cell> cells_;
+  std::size_t width_ = 0;
+};
+
 using console::BitSeven;
 using console::Cell;
 using testing::canvas_of;
 using testing::text_of;
 
 TEST(HistoryDisplay, KeepsEachRowAsItLeftTheWindow) {
-  console::RowHistory history;
+  RowHistory history;
   console::HistoryDisplay display(history);
   glimvora::testing::ScriptedKeys keys;
   console::Console console({}, display, keys);
